@@ -1,0 +1,270 @@
+#pragma once
+// Shinespdbtn: a windowless speed button that paints its whole face from two colour sets,
+// two fonts and one glyph. It latches down within a button group, lights up while the
+// pointer is over it and derives its hover, pressed and disabled images from the single
+// glyph, pixel by pixel, on every paint.
+//
+// The unit holds the colour set TShineBtnColors, the unit's enumerations, the drawing
+// state, the button's properties, its drawing (Paint and its passes, the state images of
+// CreateStateGlyph) and its interaction (press, hover, poll timer, keyboard, button group).
+#include <cstdint>
+#include <memory>
+
+#include "framework/graphics/Bitmap.h"
+#include "framework/runtime/Buttons.h" // TButtonLayout, TSpeedButton
+#include "framework/core/Color.h"
+#include "framework/runtime/Control.h"
+#include "framework/core/Events.h"
+#include "framework/graphics/Font.h"
+#include "framework/core/Messages.h"
+#include "framework/core/Types.h"
+
+namespace hx {
+
+class TTimer;
+
+enum TFrameType : unsigned char { ftFlatFrame, ftNormalFrame, ftEnclosedFrame };
+
+// How the glyph is lit while hovered or pressed (tinted with ShineColor).
+enum TActiveImageType : unsigned char {
+    aiNormal, aiXorLight, aiHalfLight, aiQuaterLight, aiAddLight, aiFrameLight, aiFrameLight2, aiMaskLight,
+};
+
+// How the glyph is shown while disabled (blended with the face colour of Colors).
+enum TDisabledImageType : unsigned char {
+    diDefault, diGrayscale, diAlphaHalfTrans, diAlphaQuaterTrans, diMaskTrans,
+};
+
+// The drawing state: which colour set, frame, font and state image a paint uses.
+enum TShineState : unsigned char { ssPressed, ssDown, ssActive, ssUp, ssDisabled };
+
+// A colour resolved to RGB (system colours included) as a 32-bit pixel word
+// red << 16 | green << 8 | blue, top byte 0.
+std::uint32_t ColorToPixel(TColor color);
+
+// The mouse buttons and shift, control and alt keys held now, as the platform reports them.
+TShiftState CurrentShiftState();
+
+// The colours of one face look. Every real change raises OnChange once.
+class TShineBtnColors : public TPersistent {
+public:
+    TShineBtnColors();
+    ~TShineBtnColors() override;
+    const char* ClassName() const override { return "TShineBtnColors"; }
+
+    TColor Color() const { return FColor; }
+    void SetColor(TColor value);
+    TColor Highlight() const { return FHighlight; }
+    void SetHighlight(TColor value);
+    TColor Shadow() const { return FShadow; }
+    void SetShadow(TColor value);
+    TColor DarkShadow() const { return FDarkShadow; }
+    void SetDarkShadow(TColor value);
+    TColor GradColor() const { return FGradColor; }
+    void SetGradColor(TColor value);
+    bool GradVertical() const { return FGradVertical; }
+    void SetGradVertical(bool value);
+    bool Gradation() const { return FGradation; }
+    void SetGradation(bool value);
+
+    // Between two colour sets. Taking values notifies twice (once through the source's
+    // CopyValuesTo, once more here), whether or not anything differed. Anything other than
+    // a colour set, or null, raises the assignment error and changes nothing.
+    void CopyValuesTo(TPersistent* dest) override;
+    void CopyValuesFrom(TPersistent* source) override;
+
+    TNotifyEvent OnChange;
+
+private:
+    template <class V>
+    void Store(V& field, V value);
+    void Notify();
+    void TakeValues(const TShineBtnColors& source);
+
+    TColor FColor = clBtnFace;
+    TColor FHighlight = clBtnHighlight;
+    TColor FShadow = clBtnShadow;
+    TColor FDarkShadow = clWindowFrame;
+    TColor FGradColor = clBlue;
+    bool FGradVertical = false;
+    bool FGradation = false;
+};
+
+class TShineSpeedButton : public TGraphicControl {
+public:
+    explicit TShineSpeedButton(TComponent* owner);
+    ~TShineSpeedButton() override;
+    const char* ClassName() const override { return "TShineSpeedButton"; }
+
+    void Loaded() override;
+
+    // --- Drawing ------------------------------------------------------------------------------
+    // Composes the face off-screen (unless Transparent) as background, image and caption,
+    // then frame. A disabled control is always drawn disabled.
+    void Paint() override;
+    void BackDraw(TCanvas* canvas);
+    void ImageDraw(TCanvas* canvas);
+    void FrameDraw(TCanvas* canvas);
+    // The glyph's top-left and the caption's rectangle in control coordinates, the caption
+    // measured with the canvas's current font; without the pressed offset.
+    void CalcDrawPosition(TCanvas* canvas, TPoint& glyphPos, TRect& textRect);
+
+    // --- Interaction --------------------------------------------------------------------------
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void Click() override;
+    // Raise OnMouseEnter / OnMouseLeave on every call, then start or end the hover look.
+    virtual void MouseEnter(TShiftState shift, int x, int y);
+    virtual void MouseLeave(TShiftState shift, int x, int y);
+    // Brings the hover in line with where the pointer really is.
+    void UpdateTracking();
+    void Dispatch(TMessage& message) override;
+
+    // --- Published properties --------------------------------------------------------------
+    int GroupIndex() const { return FGroupIndex; }
+    void SetGroupIndex(int value);
+    bool Down() const { return FDown; }
+    void SetDown(bool value);
+    bool ClickDownHook() const { return FClickDownHook; }
+    void SetClickDownHook(bool value);
+    bool AccelCharDown() const { return FAccelCharDown; }
+    void SetAccelCharDown(bool value);
+    TFrameType FrameType() const { return FFrameType; }
+    void SetFrameType(TFrameType value);
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool value);
+    bool ActiveFrame() const { return FActiveFrame; }
+    void SetActiveFrame(bool value);
+    bool UpFrame() const { return FUpFrame; }
+    void SetUpFrame(bool value);
+    bool DownFrame() const { return FDownFrame; }
+    void SetDownFrame(bool value);
+    TActiveImageType ActiveImage() const { return FActiveImage; }
+    void SetActiveImage(TActiveImageType value);
+    TDisabledImageType DisabledImage() const { return FDisabledImage; }
+    void SetDisabledImage(TDisabledImageType value);
+    TColor DisabledHighlight() const { return FDisabledHighlight; }
+    void SetDisabledHighlight(TColor value);
+    TColor DisabledShadow() const { return FDisabledShadow; }
+    void SetDisabledShadow(TColor value);
+    TShineBtnColors* Colors() const { return FColors.get(); }
+    void SetColors(TShineBtnColors* value);
+    TShineBtnColors* PressedColors() const { return FPressedColors.get(); }
+    void SetPressedColors(TShineBtnColors* value);
+    TColor ShineColor() const { return FShineColor; }
+    void SetShineColor(TColor value);
+    // The button's own caption font (the control base's font is neither drawn nor published).
+    TFont* Font() const { return FFont.get(); }
+    void SetFont(TFont* value);
+    TColor FontHighlight() const { return FFontHighlight; }
+    void SetFontHighlight(TColor value);
+    TColor FontShadow() const { return FFontShadow; }
+    void SetFontShadow(TColor value);
+    TFont* ActiveFont() const { return FActiveFont.get(); }
+    void SetActiveFont(TFont* value);
+    bool AllowAllUp() const { return FAllowAllUp; }
+    void SetAllowAllUp(bool value);
+    TButtonLayout Layout() const { return FLayout; }
+    void SetLayout(TButtonLayout value);
+    int Margin() const { return FMargin; }
+    void SetMargin(int value);
+    int Spacing() const { return FSpacing; }
+    void SetSpacing(int value);
+    TBitmap* Glyph() const { return FGlyph.get(); }
+    void SetGlyph(TBitmap* value);
+
+    TMouseMoveEvent OnMouseEnter;
+    TMouseMoveEvent OnMouseLeave;
+
+    // --- Change handlers bound to the owned objects ------------------------------------------
+    void GlyphOnChange(TObject* sender);
+    void FontsAndColorsOnChange(TObject* sender);
+
+    // --- State --------------------------------------------------------------------------------
+    TShineState State() const { return FState; }
+    bool MouseInside() const { return FMouseInside; }
+    bool Tracking() const { return FTracking; }
+    TTimer* ActiveButtonTimer() const { return FActiveButtonTimer; }
+
+    // The image the current state shows, derived from Glyph: a new bitmap the caller frees,
+    // transparent in the glyph's bottom-left colour (black for the disabled emboss mask);
+    // null when Glyph is empty. Reads the glyph and the properties, changes neither.
+    TBitmap* CreateStateGlyph();
+
+    // The poll that ends the hover when no pointer-left notification comes.
+    void ActiveButtonTimerOnTimer(TObject* sender);
+
+protected:
+    // Stores the group index and tells the siblings of the group through a framework speed
+    // button that speaks for this one during the parent's CM_BUTTONPRESSED broadcast.
+    void GroupUpdateStatus(int value);
+
+    void WMLButtonDblClick(TMessage& message);
+    void CMDialogChar(TMessage& message);
+    void CMEnabledChanged(TMessage& message);
+    void CMFontChanged(TMessage& message);
+    void CMTextChanged(TMessage& message);
+    void CMMouseEnter(TMessage& message);
+    void CMMouseLeave(TMessage& message);
+    void CMButtonPressed(TMessage& message);
+    void CMSysColorChange(TMessage& message);
+
+    bool FDown = false;
+    TFrameType FFrameType = ftNormalFrame;
+    bool FAllowAllUp = false;
+    bool FClickDownHook = false;
+    bool FAccelCharDown = false;
+    int FGroupIndex = 0;
+    TButtonLayout FLayout = blGlyphLeft;
+    int FMargin = -1;
+    int FSpacing = 4;
+    bool FTransparent = false;
+    bool FActiveFrame = true;
+    bool FUpFrame = true;
+    bool FDownFrame = true;
+    TActiveImageType FActiveImage = aiFrameLight;
+    TDisabledImageType FDisabledImage = diDefault;
+    TColor FDisabledShadow = clBtnShadow;
+    TColor FDisabledHighlight = clBtnHighlight;
+    std::unique_ptr<TShineBtnColors> FColors;
+    std::unique_ptr<TShineBtnColors> FPressedColors;
+    TColor FShineColor = clYellow;
+    std::unique_ptr<TFont> FFont;
+    TColor FFontHighlight = clNone;
+    TColor FFontShadow = clNone;
+    std::unique_ptr<TFont> FActiveFont;
+    std::unique_ptr<TBitmap> FGlyph;
+    bool FMouseInside = false;
+    bool FTracking = false;
+    TShineState FState = ssUp;
+    TSpeedButton* FGroupProxy = nullptr; // speaks for this button during a group broadcast
+    TTimer* FActiveButtonTimer = nullptr; // owned as a component, freed first
+
+private:
+    template <class V>
+    void StoreAndInvalidate(V& field, V value);
+    void CopyIntoColorSet(TShineBtnColors& own, TShineBtnColors* value);
+    void CopyIntoFont(TFont& own, TFont* value);
+    void ApplyActiveImage(TBitmap& result, std::uint32_t key);
+    // True when the result became the one-bit emboss mask.
+    bool ApplyDisabledImage(TBitmap& result, std::uint32_t key);
+    bool IsPressedLook() const { return FState == ssPressed || FState == ssDown; }
+    const TShineBtnColors& StateColors() const { return IsPressedLook() ? *FPressedColors : *FColors; }
+    bool FrameSwitch() const;
+    void DrawEmbossMask(TCanvas* canvas, TBitmap* mask, TPoint p);
+    void DrawCaption(TCanvas* canvas, TRect r);
+    bool Inside(int x, int y) const;
+    void TellGroup();
+};
+
+// Declares the published properties of TShineBtnColors and TShineSpeedButton and registers
+// the button for form descriptions; later calls do nothing.
+void RegisterShinespdbtn();
+
+namespace Shinespdbtn {
+// Design time only: lists TShineSpeedButton on the "Hexatint" palette page.
+void Register();
+} // namespace Shinespdbtn
+
+} // namespace hx
