@@ -2,11 +2,74 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 #include <strings.h>
+#include <unordered_set>
 
 #include "framework/core/Exception.h"
 
 namespace hx {
+
+namespace {
+
+std::uint64_t gNameComparisons = 0;
+
+// Names compare as strcasecmp does. A valid name is ASCII, and two ASCII strings that
+// strcasecmp finds equal are equal with ASCII letters folded (a locale can only make it
+// stricter, never looser, on ASCII), so the index groups names by that folding and
+// strcasecmp has the last word.
+char FoldAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool IsAscii(std::string_view s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    ++gNameComparisons;
+    return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+} // namespace
+
+std::uint64_t NameComparisonCount()
+{
+    return gNameComparisons;
+}
+
+// The named components of one owner, hashed by their names with ASCII letters folded (FNV-1a).
+// The elements are the components themselves: a name is stored once, in its component.
+struct TComponent::TNameIndex {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept
+        {
+            std::uint64_t h = 14695981039346656037ull;
+            for (const char c : name)
+                h = (h ^ static_cast<unsigned char>(FoldAscii(c))) * 1099511628211ull;
+            return static_cast<std::size_t>(h);
+        }
+        std::size_t operator()(const TComponent* c) const noexcept { return (*this)(std::string_view(c->FName)); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        static std::string_view Of(std::string_view s) { return s; }
+        static std::string_view Of(const TComponent* c) { return c->FName; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const noexcept
+        {
+            const std::string_view x = Of(a), y = Of(b);
+            return x.size() == y.size() &&
+                   std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) { return FoldAscii(p) == FoldAscii(q); });
+        }
+    };
+    std::unordered_multiset<TComponent*, Hash, Equal> Names;
+    std::uint64_t NextOrder = 0;
+};
 
 bool IsValidIdent(const std::string& name)
 {
@@ -49,18 +112,64 @@ void TComponent::SetName(const std::string& name)
         if (other && other != this)
             throw EComponentError("A component named " + name + " already exists");
     }
+    if (!FOwner) {
+        FName = name;
+        return;
+    }
+    // Out of the owner's index under the old name, in again under the new one.
+    FOwner->UnindexName(this);
     FName = name;
+    FOwner->IndexName(this);
 }
 
 TComponent* TComponent::FindComponent(const std::string& name) const
 {
     if (name.empty())
         return nullptr;
-    // A name of another length cannot match, whatever its case: no folded comparison needed.
+    // Only a non-ASCII name, which no component has, could still meet one under an 8-bit
+    // locale's folding: that rare question gets the plain scan.
+    if (!IsAscii(name))
+        return FindComponentByScan(name);
+    if (!FNameIndex)
+        return nullptr;
+    TComponent* found = nullptr;
+    const auto range = FNameIndex->Names.equal_range(std::string_view(name));
+    for (auto it = range.first; it != range.second; ++it) {
+        TComponent* c = *it;
+        if ((!found || c->FOwnedOrder < found->FOwnedOrder) && SameName(c->FName, name))
+            found = c;
+    }
+    return found;
+}
+
+TComponent* TComponent::FindComponentByScan(const std::string& name) const
+{
     for (TComponent* c : FComponents)
-        if (c->FName.size() == name.size() && strcasecmp(c->FName.c_str(), name.c_str()) == 0)
+        if (SameName(c->FName, name))
             return c;
     return nullptr;
+}
+
+void TComponent::IndexName(TComponent* component)
+{
+    if (component->FName.empty())
+        return;
+    if (!FNameIndex)
+        FNameIndex = std::make_unique<TNameIndex>();
+    FNameIndex->Names.insert(component);
+}
+
+void TComponent::UnindexName(TComponent* component)
+{
+    if (component->FName.empty() || !FNameIndex)
+        return;
+    auto& names = FNameIndex->Names;
+    const auto range = names.equal_range(component);
+    for (auto it = range.first; it != range.second; ++it)
+        if (*it == component) {
+            names.erase(it);
+            return;
+        }
 }
 
 void TComponent::SetDesigning(bool designing)
@@ -132,8 +241,12 @@ void TComponent::InsertComponent(TComponent* component)
 {
     if (component->FOwner)
         component->FOwner->RemoveComponent(component);
+    if (!FNameIndex)
+        FNameIndex = std::make_unique<TNameIndex>();
     component->FOwner = this;
     FComponents.push_back(component);
+    component->FOwnedOrder = FNameIndex->NextOrder++;
+    IndexName(component);
     // Only the owner hears of an insertion: telling every sibling would make reading a
     // form of n components O(n^2), and no component acts on another's arrival.
     Notification(component, opInsert);
@@ -145,6 +258,7 @@ void TComponent::RemoveComponent(TComponent* component)
         Notification(component, opRemove);
     else
         NotifyAll(component, opRemove);
+    UnindexName(component);
     EraseFromBack(FComponents, component);
     component->FOwner = nullptr;
 }

@@ -2,6 +2,8 @@
 // TComponent: the owned, named building block of forms. An owner frees the components
 // it owns (last first) when it is freed; a form description creates components with
 // their owner and names them.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -36,8 +38,15 @@ public:
 
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
     TComponent* Components(int index) const { return FComponents.at(static_cast<size_t>(index)); }
-    // The owned component with that name (case-insensitive), or null.
+    // The owned component with that name (case-insensitive, as strcasecmp compares), or
+    // null; of two with the same name (re-owning can bring one), the one owned first. Names
+    // are looked up through an index of the owned components' names: O(1), whatever the
+    // number of components.
     TComponent* FindComponent(const std::string& name) const;
+
+    // Where this component came in among its owner's components: they are listed in this
+    // order (a lower number is listed earlier).
+    std::uint64_t OwnedOrder() const { return FOwnedOrder; }
 
     TComponentState ComponentState() const { return FComponentState; }
     bool IsLoading() const { return (FComponentState & csLoading) != 0; }
@@ -67,11 +76,20 @@ public:
     void RemoveComponent(TComponent* component);
 
 private:
+    struct TNameIndex;
     void NotifyAll(TComponent* component, TOperation operation);
+    void IndexName(TComponent* component);
+    void UnindexName(TComponent* component);
+    TComponent* FindComponentByScan(const std::string& name) const;
 
     TComponent* FOwner = nullptr;
     std::string FName;
     std::vector<TComponent*> FComponents;
+    // The named components among FComponents, by name; made with the first one.
+    std::unique_ptr<TNameIndex> FNameIndex;
+    // Where this component came in among its owner's: FComponents is in this order, so of
+    // two components with the same name the lower number is the one a scan would meet first.
+    std::uint64_t FOwnedOrder = 0;
     // Both ends of every free notification: a set, so that a menu shared by n controls is
     // registered with and forgotten by each in O(1).
     std::unordered_set<TComponent*> FFreeNotifies;
@@ -80,5 +98,10 @@ private:
 
 // True when name is a valid component or handler identifier.
 bool IsValidIdent(const std::string& name);
+
+// How many case-insensitive name comparisons component names have cost so far in this
+// process: what a test counts to see that finding names does not grow with the number of
+// components.
+std::uint64_t NameComparisonCount();
 
 } // namespace hx
