@@ -96,6 +96,8 @@ void TControl::SetBounds(int left, int top, int width, int height)
     FTop = top;
     FWidth = width;
     FHeight = height;
+    if (FParent)
+        FParent->ChildBoundsChanged();
     if (FVisible)
         Invalidate();
     if (FAlign != alNone)

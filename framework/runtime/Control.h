@@ -331,6 +331,7 @@ private:
     void DoMouseUp(TMessage& message, TMouseButton button);
 
     TWinControl* FParent = nullptr;
+    int FParentIndex = -1; // the place in FParent's list (TWinControl keeps it current)
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     int FRequestedWidth = 0, FRequestedHeight = 0;
     std::unique_ptr<TSizeConstraints> FConstraints;

@@ -174,7 +174,8 @@ private:
     void ResizeSurface();
     void PaintPass();
     void FlushLater(const TRect& r);
-    void PaintChildren(TWinControl* container, const TRect& region);
+    // Paints the visible children of container from place from on that meet region.
+    void PaintChildren(TWinControl* container, const TRect& region, int from);
     void PaintOne(TControl* control, const TRect& clip);
     void OpenContextMenu(TControl* control, int x, int y);
     bool KeyToActiveControl(unsigned key, TShiftState shift, bool repeat);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QImage>
@@ -88,7 +89,7 @@ void TForm::PaintPass()
     }
     FImpl->Display.CopyFrom(FSurface, region);
     try {
-        PaintChildren(this, region);
+        PaintChildren(this, region, 0);
     } catch (...) {
         FlushLater(region);
         throw;
@@ -97,9 +98,16 @@ void TForm::PaintPass()
     MarkStartup("first paint");
 }
 
-void TForm::PaintChildren(TWinControl* container, const TRect& region)
+// The children near the region, from the container's grid, in creation order: a small
+// region costs the controls around it, however many the form holds.
+void TForm::PaintChildren(TWinControl* container, const TRect& region, int from)
 {
-    for (int i = 0; i < container->ControlCount(); ++i) {
+    const TPoint o = container->FormOffset();
+    std::vector<int> near;
+    container->ChildrenNear(Bounds(region.Left - o.X, region.Top - o.Y, region.Width(), region.Height()), near);
+    for (const int i : near) {
+        if (i < from)
+            continue;
         TControl* c = container->Controls(i);
         if (!c->Visible())
             continue;
@@ -108,7 +116,7 @@ void TForm::PaintChildren(TWinControl* container, const TRect& region)
             continue;
         PaintOne(c, part);
         if (auto* inner = dynamic_cast<TWinControl*>(c))
-            PaintChildren(inner, part);
+            PaintChildren(inner, part, 0);
     }
 }
 
@@ -138,25 +146,15 @@ void TForm::PaintControlNow(TControl* control)
         return;
     PaintOne(control, r);
     if (auto* inner = dynamic_cast<TWinControl*>(control))
-        PaintChildren(inner, r);
+        PaintChildren(inner, r, 0);
     // Everything above it in painting order: later siblings, then later siblings of each
-    // parent in turn.
+    // parent in turn. The newest control (a form being built paints each as it comes) has
+    // none to look at.
     const TControl* child = control;
     for (TWinControl* container = control->Parent(); container; container = container->Parent()) {
-        bool after = false;
-        for (int i = 0; i < container->ControlCount(); ++i) {
-            TControl* c = container->Controls(i);
-            if (c == child) {
-                after = true;
-                continue;
-            }
-            TRect part;
-            if (!after || !c->Visible() || !IntersectRect(part, c->VisibleFormRect(), r))
-                continue;
-            PaintOne(c, part);
-            if (auto* inner = dynamic_cast<TWinControl*>(c))
-                PaintChildren(inner, part);
-        }
+        const int after = container->IndexOfControl(child) + 1;
+        if (after < container->ControlCount())
+            PaintChildren(container, r, after);
         child = container;
     }
     FlushLater(r);

@@ -27,6 +27,10 @@ void TWinControl::InsertControl(TControl* control)
         control->FParent->RemoveControl(control);
     FControls.push_back(control);
     control->FParent = this;
+    control->FParentIndex = static_cast<int>(FControls.size()) - 1;
+    FGrid.Invalidate();
+    if (dynamic_cast<TWinControl*>(control))
+        ++FContainers;
     // A newcomer that takes the parent's font and colour takes them now.
     control->Perform(CM_PARENTFONTCHANGED, 0, 0);
     control->Perform(CM_PARENTCOLORCHANGED, 0, 0);
@@ -36,30 +40,51 @@ void TWinControl::InsertControl(TControl* control)
     control->Invalidate();
 }
 
+int TWinControl::IndexOfControl(const TControl* control) const
+{
+    if (!control || control->FParent != this)
+        return -1;
+    return control->FParentIndex;
+}
+
 void TWinControl::RemoveControl(TControl* control)
 {
-    // From the end: a form frees its controls last first, so that is where the one going is.
-    const auto found = std::find(FControls.rbegin(), FControls.rend(), control);
-    if (found == FControls.rend())
+    const int index = IndexOfControl(control);
+    if (index < 0)
         return;
     if (!(ComponentState() & csDestroying))
         control->Invalidate();
     if (TForm* form = GetParentForm(this))
         form->ControlRemoved(control);
-    FControls.erase(std::next(found).base());
+    // The ones after it move up a place: nothing to renumber when the last one goes, as it
+    // does while a form frees its controls (last first).
+    FControls.erase(FControls.begin() + index);
+    for (size_t i = static_cast<size_t>(index); i < FControls.size(); ++i)
+        FControls[i]->FParentIndex = static_cast<int>(i);
     control->FParent = nullptr;
+    control->FParentIndex = -1;
+    FGrid.Invalidate();
+    if (dynamic_cast<TWinControl*>(control))
+        --FContainers;
     if (control->Align() != alNone && !(ComponentState() & csDestroying))
         AlignControls();
 }
 
 TControl* TWinControl::ControlAtPos(const TPoint& p, bool allowDisabled) const
 {
-    for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
-        TControl* c = *it;
+    std::vector<int> near;
+    ChildrenNear(Bounds(p.X, p.Y, 1, 1), near);
+    for (auto it = near.rbegin(); it != near.rend(); ++it) {
+        TControl* c = FControls[static_cast<size_t>(*it)];
         if (c->Visible() && (allowDisabled || c->Enabled()) && PtInRect(c->BoundsRect(), p))
             return c;
     }
     return nullptr;
+}
+
+void TWinControl::ChildrenNear(const TRect& r, std::vector<int>& places) const
+{
+    FGrid.Meeting(FControls, r, places);
 }
 
 void TWinControl::Broadcast(TMessage& message)

@@ -4,6 +4,7 @@
 // which the pointer finds them (the last one containing the point wins).
 #include <vector>
 
+#include "framework/runtime/ChildGrid.h"
 #include "framework/runtime/Control.h"
 
 namespace hx {
@@ -21,9 +22,20 @@ public:
     void InsertControl(TControl* control);
     // Takes control out of the list and clears its parent; its area is invalidated.
     void RemoveControl(TControl* control);
+    // Where control is in the list (its painting order among its siblings), or -1 when it is
+    // not a child of this one. O(1): every child knows its place.
+    int IndexOfControl(const TControl* control) const;
     // The last-created visible control whose bounds contain p (client coordinates);
-    // disabled ones only when allowDisabled. Null when none.
+    // disabled ones only when allowDisabled. Null when none. Asks the grid of the children's
+    // places (ChildGrid.h): it costs what lies near p.
     TControl* ControlAtPos(const TPoint& p, bool allowDisabled) const;
+    // The places (ascending) of the children whose bounds may meet r (client coordinates):
+    // every one that does, and perhaps a few more near it.
+    void ChildrenNear(const TRect& r, std::vector<int>& places) const;
+    // Whether any child is itself a container (a TWinControl).
+    bool HoldsContainers() const { return FContainers > 0; }
+    // Framework-private: a child moved or changed size.
+    void ChildBoundsChanged() { FGrid.Invalidate(); }
     // Sends message to each child in turn; stops at the first that sets a non-zero Result.
     void Broadcast(TMessage& message);
 
@@ -52,6 +64,8 @@ protected:
 
 private:
     std::vector<TControl*> FControls;
+    mutable TChildGrid FGrid; // built at the first question after the children changed
+    int FContainers = 0;      // children that are containers
     bool FAligning = false;
 };
 
