@@ -164,6 +164,18 @@ TActionList::~TActionList()
         FActions.back()->SetActionList(nullptr);
 }
 
+std::vector<TActionList*> ActionListsOwnedBy(const TComponent* owner)
+{
+    std::vector<TActionList*> lists;
+    for (TActionList* list : LiveLists())
+        if (list->Owner() == owner)
+            lists.push_back(list);
+    // Made in the order they are owned, unless one changed owners since.
+    std::stable_sort(lists.begin(), lists.end(),
+                     [](const TActionList* a, const TActionList* b) { return a->OwnedOrder() < b->OwnedOrder(); });
+    return lists;
+}
+
 void TActionList::UpdateActions()
 {
     // A handler may free actions of the list: walk by index, against the current list.

@@ -103,6 +103,11 @@ private:
     TShortCut FShortCut = scNone;
 };
 
+class TActionList;
+// The live action lists owner owns, in the order it owns them: found among the few live
+// lists, without looking through the owner's (perhaps many) components.
+std::vector<TActionList*> ActionListsOwnedBy(const TComponent* owner);
+
 class TActionList : public TComponent {
 public:
     explicit TActionList(TComponent* owner);

@@ -43,8 +43,8 @@ bool Inside(const TControl* control, const TControl* container)
 bool ExecuteShortCut(const TForm& form, unsigned key, TShiftState shift)
 {
     const TShortCut shortCut = ShortCutOf(key, shift);
-    for (int i = 0; i < form.ComponentCount(); ++i)
-        if (auto* list = dynamic_cast<TActionList*>(form.Components(i)); list && list->ExecuteShortCut(shortCut))
+    for (TActionList* list : ActionListsOwnedBy(&form))
+        if (list->ExecuteShortCut(shortCut))
             return true;
     return false;
 }

@@ -71,6 +71,35 @@ TControl* Neighbour(const std::vector<TControl*>& ring, TControl* from, TFocusMo
 
 } // namespace
 
+namespace {
+
+// The ring members an arrow may lead to. On a form of plain controls (no containers) they
+// all meet the band beside from in the arrow's direction, and the form's grid gives the few
+// that do, in ring order; with containers, the whole ring.
+std::vector<TControl*> Candidates(const TForm* form, const TControl* from, TFocusMove move)
+{
+    if (from->Parent() != form || form->HoldsContainers())
+        return FocusRing(form);
+    const TRect s = FormRect(from);
+    constexpr int far = 4 * TControl::kMaxBoundsValue;
+    TRect band;
+    switch (move) {
+    case fmUp: band = Rect(s.Left, -far, s.Right, s.Top); break;
+    case fmDown: band = Rect(s.Left, s.Bottom, s.Right, far); break;
+    case fmRight: band = Rect(s.Right, s.Top, far, s.Bottom); break;
+    default: band = Rect(-far, s.Top, s.Left, s.Bottom); break; // fmLeft
+    }
+    std::vector<int> near;
+    form->ChildrenNear(band, near);
+    std::vector<TControl*> ring;
+    for (const int i : near)
+        if (TControl* c = form->Controls(i); c->CanFocus())
+            ring.push_back(c);
+    return ring;
+}
+
+} // namespace
+
 // The form's own visibility is left out: the keys reach only a shown window anyway, and a
 // form may choose its focus before it is shown.
 bool TControl::CanFocus() const
@@ -118,20 +147,111 @@ std::vector<TControl*> FocusRing(const TForm* form)
     return ring;
 }
 
+// The ring's order walked one control at a time, so that Tab costs what it passes over, not
+// what the form holds. The walk is the depth-first order CollectRing follows (into a
+// container only while it is visible and enabled); a control of it is in the ring when it
+// can take the focus.
+namespace {
+
+bool Enters(const TControl* c)
+{
+    const auto* inner = dynamic_cast<const TWinControl*>(c);
+    return inner && inner->Visible() && inner->Enabled() && inner->ControlCount() > 0;
+}
+
+// The control after c in the walk; null after the last one.
+TControl* WalkNext(const TForm* form, const TControl* c)
+{
+    if (Enters(c))
+        return static_cast<const TWinControl*>(c)->Controls(0);
+    for (; c && c != form; c = c->Parent()) {
+        const TWinControl* parent = c->Parent();
+        const int next = parent->IndexOfControl(c) + 1;
+        if (next < parent->ControlCount())
+            return parent->Controls(next);
+    }
+    return nullptr;
+}
+
+// The last control of the walk inside c (c itself when the walk does not enter it).
+TControl* LastWithin(TControl* c)
+{
+    while (Enters(c)) {
+        const auto* inner = static_cast<const TWinControl*>(c);
+        c = inner->Controls(inner->ControlCount() - 1);
+    }
+    return c;
+}
+
+// The control before c in the walk; null before the first one.
+TControl* WalkPrior(const TForm* form, const TControl* c)
+{
+    const TWinControl* parent = c->Parent();
+    const int index = parent->IndexOfControl(c);
+    if (index > 0)
+        return LastWithin(parent->Controls(index - 1));
+    return parent == form ? nullptr : const_cast<TWinControl*>(parent);
+}
+
+TControl* FirstOfWalk(const TForm* form)
+{
+    return form->ControlCount() > 0 ? form->Controls(0) : nullptr;
+}
+
+TControl* LastOfWalk(const TForm* form)
+{
+    return form->ControlCount() > 0 ? LastWithin(form->Controls(form->ControlCount() - 1)) : nullptr;
+}
+
+// Whether the walk reaches c (every container above it entered) and c can take the focus.
+bool InRing(const TForm* form, const TControl* c)
+{
+    if (!c || GetParentForm(c) != form || !c->CanFocus())
+        return false;
+    for (const TControl* p = c->Parent(); p != form; p = p->Parent())
+        if (!p->Visible() || !p->Enabled())
+            return false;
+    return true;
+}
+
+// The first ring member from c on (c included), going forward or back, round the ends once;
+// null when the ring is empty.
+TControl* Seek(const TForm* form, TControl* c, bool forward)
+{
+    const TControl* const start = c;
+    bool wrapped = false;
+    for (;;) {
+        if (!c) {
+            if (wrapped)
+                return nullptr;
+            wrapped = true;
+            c = forward ? FirstOfWalk(form) : LastOfWalk(form);
+        }
+        if (!c || (wrapped && c == start)) // every control seen once
+            return nullptr;
+        if (InRing(form, c))
+            return c;
+        c = forward ? WalkNext(form, c) : WalkPrior(form, c);
+    }
+}
+
+} // namespace
+
 TControl* FocusTarget(const TForm* form, TControl* from, TFocusMove move)
 {
-    const std::vector<TControl*> ring = FocusRing(form);
-    if (ring.empty() || move == fmNone)
+    if (move == fmNone)
         return nullptr;
-    const auto at = std::find(ring.begin(), ring.end(), from);
-    if (at == ring.end())
-        return move == fmPrior || move == fmLast ? ring.back() : ring.front();
+    if (!InRing(form, from)) {
+        // Nothing focused yet: the ring's last control for Shift+Tab and End, else its first.
+        return move == fmPrior || move == fmLast ? Seek(form, LastOfWalk(form), false)
+                                                 : Seek(form, FirstOfWalk(form), true);
+    }
     switch (move) {
-    case fmFirst: return ring.front();
-    case fmLast: return ring.back();
-    case fmNext: return std::next(at) == ring.end() ? ring.front() : *std::next(at);
-    case fmPrior: return at == ring.begin() ? ring.back() : *std::prev(at);
-    default: return Neighbour(ring, from, move);
+    case fmFirst: return Seek(form, FirstOfWalk(form), true);
+    case fmLast: return Seek(form, LastOfWalk(form), false);
+    case fmNext: return Seek(form, WalkNext(form, from), true);
+    case fmPrior: return Seek(form, WalkPrior(form, from), false);
+    default: return Neighbour(Candidates(form, from, move), from, move);
     }
 }
 
