@@ -31,6 +31,13 @@ bool TChildGrid::CellRange(const TRect& r, int& c0, int& r0, int& c1, int& r1) c
     return true;
 }
 
+int TChildGrid::CellAt(const TPoint& p) const
+{
+    if (!PtInRect(FArea, p))
+        return -1;
+    return (p.Y - FArea.Top) / FCell * FColumns + (p.X - FArea.Left) / FCell;
+}
+
 // Two passes over the children (count, then place), so the cells are one array: no
 // allocation per cell, and a question reads memory that lies together.
 void TChildGrid::Build(const std::vector<TControl*>& children)

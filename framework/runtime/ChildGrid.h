@@ -23,8 +23,14 @@ public:
     // The places (indices into children) of the children whose bounds meet r, ascending.
     // Only what the grid holds near r: the caller still tests each one's bounds.
     void Meeting(const std::vector<TControl*>& children, const TRect& r, std::vector<int>& out);
+    // The last place whose child holds p and passes accept, or -1. Allocates nothing (the
+    // grid aside, when it is rebuilt): it reads the one cell under p and the large list.
+    template <class F>
+    int LastAt(const std::vector<TControl*>& children, const TPoint& p, F&& accept);
 
 private:
+    // The cell under p, or -1 off the grid.
+    int CellAt(const TPoint& p) const;
     void Build(const std::vector<TControl*>& children);
     // The cell columns and rows r covers, clamped to the grid; false when it misses the grid.
     bool CellRange(const TRect& r, int& c0, int& r0, int& c1, int& r1) const;
@@ -37,5 +43,24 @@ private:
     std::vector<int> FItems;
     std::vector<int> FLarge;     // children that would cover too many cells, ascending
 };
+
+template <class F>
+int TChildGrid::LastAt(const std::vector<TControl*>& children, const TPoint& p, F&& accept)
+{
+    if (!FValid)
+        Build(children);
+    const int k = CellAt(p);
+    // Two ascending lists walked from their ends together: the cell's and the large one.
+    int a = k < 0 ? -1 : FCellStart[static_cast<size_t>(k) + 1] - 1;
+    const int aEnd = k < 0 ? 0 : FCellStart[static_cast<size_t>(k)];
+    int b = static_cast<int>(FLarge.size()) - 1;
+    while (a >= aEnd || b >= 0) {
+        const bool fromCell = b < 0 || (a >= aEnd && FItems[static_cast<size_t>(a)] > FLarge[static_cast<size_t>(b)]);
+        const int place = fromCell ? FItems[static_cast<size_t>(a--)] : FLarge[static_cast<size_t>(b--)];
+        if (accept(children[static_cast<size_t>(place)]))
+            return place;
+    }
+    return -1;
+}
 
 } // namespace hx

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/core/EnumNames.h"
 #include "framework/graphics/Bitmap.h"
@@ -193,6 +194,10 @@ private:
     TCursor FWindowCursor = crDefault;
     TControl* FActiveControl = nullptr;
     bool FFocusCues = false;
+    // The children near the region, one list per depth of PaintChildren (kept, so that a
+    // paint pass allocates nothing).
+    std::vector<std::unique_ptr<std::vector<int>>> FNearLists;
+    int FPaintDepth = 0;
 };
 
 // The form a control is drawn on (the control itself when it is a form), or null.

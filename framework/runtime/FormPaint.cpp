@@ -102,22 +102,36 @@ void TForm::PaintPass()
 // region costs the controls around it, however many the form holds.
 void TForm::PaintChildren(TWinControl* container, const TRect& region, int from)
 {
+//
+// Each depth of painting (a container inside a container, or a paint inside a paint) has a
+// list of its own, kept: a paint pass allocates nothing once the lists have their size.
+void TForm::PaintChildren(TWinControl* container, const TRect& region, int from)
+{
+    if (static_cast<size_t>(FPaintDepth) >= FNearLists.size())
+        FNearLists.push_back(std::make_unique<std::vector<int>>());
+    std::vector<int>& near = *FNearLists[static_cast<size_t>(FPaintDepth)];
     const TPoint o = container->FormOffset();
-    std::vector<int> near;
     container->ChildrenNear(Bounds(region.Left - o.X, region.Top - o.Y, region.Width(), region.Height()), near);
-    for (const int i : near) {
-        if (i < from)
-            continue;
-        TControl* c = container->Controls(i);
-        if (!c->Visible())
-            continue;
-        TRect part;
-        if (!IntersectRect(part, c->VisibleFormRect(), region))
-            continue;
-        PaintOne(c, part);
-        if (auto* inner = dynamic_cast<TWinControl*>(c))
-            PaintChildren(inner, part, 0);
+    ++FPaintDepth;
+    try {
+        for (const int i : near) {
+            if (i < from)
+                continue;
+            TControl* c = container->Controls(i);
+            if (!c->Visible())
+                continue;
+            TRect part;
+            if (!IntersectRect(part, c->VisibleFormRect(), region))
+                continue;
+            PaintOne(c, part);
+            if (auto* inner = dynamic_cast<TWinControl*>(c))
+                PaintChildren(inner, part, 0);
+        }
+    } catch (...) {
+        --FPaintDepth;
+        throw;
     }
+    --FPaintDepth;
 }
 
 void TForm::PaintOne(TControl* control, const TRect& clip)

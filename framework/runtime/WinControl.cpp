@@ -72,14 +72,10 @@ void TWinControl::RemoveControl(TControl* control)
 
 TControl* TWinControl::ControlAtPos(const TPoint& p, bool allowDisabled) const
 {
-    std::vector<int> near;
-    ChildrenNear(Bounds(p.X, p.Y, 1, 1), near);
-    for (auto it = near.rbegin(); it != near.rend(); ++it) {
-        TControl* c = FControls[static_cast<size_t>(*it)];
-        if (c->Visible() && (allowDisabled || c->Enabled()) && PtInRect(c->BoundsRect(), p))
-            return c;
-    }
-    return nullptr;
+    const int place = FGrid.LastAt(FControls, p, [&](const TControl* c) {
+        return c->Visible() && (allowDisabled || c->Enabled()) && PtInRect(c->BoundsRect(), p);
+    });
+    return place < 0 ? nullptr : FControls[static_cast<size_t>(place)];
 }
 
 void TWinControl::ChildrenNear(const TRect& r, std::vector<int>& places) const
