@@ -34,6 +34,12 @@ bool AtOrPast(TColor rgb, TColor end, TColor other)
     return true;
 }
 
+// Whether rgb has arrived at either end of the pair from..to (both resolved).
+bool AtAnEnd(TColor rgb, TColor from, TColor to)
+{
+    return AtOrPast(rgb, from, to) || AtOrPast(rgb, to, from);
+}
+
 } // namespace
 
 // Construction order matters: SetColor paints while the size is still 0 x 0, which draws
@@ -197,18 +203,32 @@ void TGlowFadeButton::RestoreCaptionColor()
 
 // --- Fade ----------------------------------------------------------------------------------
 
-// The border never stops the timer: it moves only while the face does and stays at its own
+// The border never stops a fade-in: it moves only while the face does and stays at its own
 // end once there. The stopping tick still moves the border and paints.
+// A fade that returns (after a leave) ends only once the border is back as well: moves over
+// a face already at its end (a light or white swatch) step the border on its own, so the
+// face can be home before the border. Ending there would leave a lighter border for good.
 void TGlowFadeButton::Animate(TObject*)
 {
-    const TColor before = FCurrentColor;
-    FCurrentColor = StepPair(FCurrentColor, FColor, FDestColor, false);
-    FCurrentBorderColor = StepPair(FCurrentBorderColor, FBorderColor, FBorderDestColor, true);
-    // A tick that cannot move the face (Step set to 0 in the middle of a fade) would tick
-    // for ever; at either end the stop test above has already stopped the timer.
-    if (FCurrentColor == before)
+    const TColor face = FCurrentColor, border = FCurrentBorderColor;
+    const bool returning = !FHovered;
+    FCurrentColor = StepPair(face, FColor, FDestColor, returning);
+    FCurrentBorderColor = StepPair(border, FBorderColor, FBorderDestColor, true);
+    if (returning && AtAnEnd(FCurrentColor, ColorToRGB(FColor), ColorToRGB(FDestColor)) && BorderArrived())
+        FFadeTimer->SetEnabled(false);
+    // A tick that moves nothing (Step set to 0 in the middle of a fade) would tick for ever.
+    // A fade-in follows the face alone; at either end the stop test has stopped it already.
+    if (FCurrentColor == face && (!returning || FCurrentBorderColor == border))
         FFadeTimer->SetEnabled(false);
     Paint();
+}
+
+// Whether the border stands at the end the fade moves it to (BorderDestColor while FadeDelta
+// is positive, BorderColor otherwise).
+bool TGlowFadeButton::BorderArrived() const
+{
+    const TColor end = ColorToRGB(FFadeDelta > 0 ? FBorderDestColor : FBorderColor);
+    return (ColorToRGB(FCurrentBorderColor) & 0xFFFFFF) == (end & 0xFFFFFF);
 }
 
 // A positive FadeDelta moves each channel towards toColor's, whichever side that lies on,
@@ -242,7 +262,7 @@ TColor TGlowFadeButton::ERGB(int red, int green, int blue, bool rangeClamp, bool
         }
     }
     const TColor result = RGB(channels[0], channels[1], channels[2]);
-    if (!noStop && (AtOrPast(result, from, to) || AtOrPast(result, to, from)))
+    if (!noStop && AtAnEnd(result, from, to))
         FFadeTimer->SetEnabled(false);
     return result;
 }

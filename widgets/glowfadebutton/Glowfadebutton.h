@@ -82,6 +82,7 @@ private:
     // One channel step of a pair: moves current towards the far end by delta.
     TColor StepPair(TColor current, TColor fromColor, TColor toColor, bool noStop);
     void RestoreCaptionColor();
+    bool BorderArrived() const;
 
     TCaption FCaption;
     bool FShowBorder = false;
