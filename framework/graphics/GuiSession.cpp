@@ -11,10 +11,13 @@
 #include "framework/core/StartupMarks.h"
 #include "framework/graphics/FontConfigReading.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hx {
@@ -140,10 +143,32 @@ bool ChooseDisplayPlatform()
     return true;
 }
 
+// Read as the C locale writes numbers, whatever the locale: "1.5", not "1,5".
+std::string RefusedScaleFactor(const char* value)
+{
+    if (!value || !*value)
+        return {};
+    std::string_view text(value);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    double factor = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), factor);
+    if (error == std::errc() && end == text.data() + text.size() && std::isfinite(factor) && factor >= 1.0)
+        return {};
+    return std::string("QT_SCALE_FACTOR=") + value + " is refused (below 1 or not a number): the scale is 1";
+}
+
 void EnsureGuiSession(int* argc, char** argv)
 {
     if (QCoreApplication::instance())
         return;
+    if (const std::string refused = RefusedScaleFactor(std::getenv("QT_SCALE_FACTOR")); !refused.empty()) {
+        std::fprintf(stderr, "%s\n", refused.c_str());
+        ::setenv("QT_SCALE_FACTOR", "1", 1);
+    }
     const bool chosenByUser = !Environment("QT_QPA_PLATFORM").empty();
     if (!ChooseDisplayPlatform()) {
         std::fprintf(stderr, "%s\n", kNoDisplayMessage);
