@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <string_view>
 
+#include "framework/core/Chars.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/graphics/PaintBuffer.h"
@@ -289,15 +291,27 @@ void TGlowFadeButton::Paint()
     canvas->Pen()->SetWidth(FBorderHeight);
     canvas->Rectangle(0, 0, Width(), Height());
     canvas->SetFont(Font());
+    // A caption far longer than the button is wide shows only its middle, so only its middle
+    // is measured and drawn: the cost of a paint follows the button's width, not the text's.
+    const std::string_view shown = Utf8Middle(FCaption, ShownCodePoints());
+    const std::string middle = shown.size() < FCaption.size() ? std::string(shown) : std::string();
+    const std::string& caption = shown.size() < FCaption.size() ? middle : FCaption;
     // Each half is truncated on its own, which may differ by a pixel from halving the gap.
-    const int x = Width() / 2 - canvas->TextWidth(FCaption) / 2;
-    const int y = Height() / 2 - canvas->TextHeight(FCaption) / 2;
-    canvas->TextOut(x, y, FCaption);
+    const int x = Width() / 2 - canvas->TextWidth(caption) / 2;
+    const int y = Height() / 2 - canvas->TextHeight(caption) / 2;
+    canvas->TextOut(x, y, caption);
     // The indicator rides over the fade: the keyboard's place must not vanish while the
     // pointer happens to rest on the same button, and its colours follow the face shown.
     if (ShowsFocus())
         DrawFocusRing(canvas, Rect(0, 0, Width(), Height()), FCurrentColor);
     buffer.Finish();
+}
+
+// Code points of a caption that are always drawn: far more than fit across the button, even
+// at a pixel a character, so that the middle of a longer caption still fills the face.
+std::size_t TGlowFadeButton::ShownCodePoints() const
+{
+    return 2 * static_cast<std::size_t>(std::max(Width(), 0)) + 64;
 }
 
 // --- Type information ----------------------------------------------------------------------

@@ -83,6 +83,8 @@ private:
     TColor StepPair(TColor current, TColor fromColor, TColor toColor, bool noStop);
     void RestoreCaptionColor();
     bool BorderArrived() const;
+    // How much of a caption can show at the button's width (more is drawn by its middle).
+    std::size_t ShownCodePoints() const;
 
     TCaption FCaption;
     bool FShowBorder = false;
