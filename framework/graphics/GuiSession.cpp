@@ -1,5 +1,6 @@
 #include "framework/graphics/GuiSession.h"
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -161,6 +162,28 @@ std::string RefusedScaleFactor(const char* value)
     return std::string("QT_SCALE_FACTOR=") + value + " is refused (below 1 or not a number): the scale is 1";
 }
 
+namespace {
+
+// Below this many file descriptors the toolkit's shared-memory images are not used.
+constexpr rlim_t kFewDescriptors = 32;
+
+// Each shared-memory image the toolkit makes for a window comes with a descriptor from the
+// X server. With a handful of descriptors (ulimit -n 8) there is none to spare, and a window
+// made later, an error box, stays black and without its text. Such a session draws through
+// the X connection instead, which needs no descriptor. A user's own choice stays.
+bool DrawWithoutSharedMemory()
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= kFewDescriptors)
+        return false;
+    if (!Environment("QT_XCB_NO_MITSHM").empty())
+        return false;
+    ::setenv("QT_XCB_NO_MITSHM", "1", 1);
+    return true;
+}
+
+} // namespace
+
 void EnsureGuiSession(int* argc, char** argv)
 {
     if (QCoreApplication::instance())
@@ -181,6 +204,7 @@ void EnsureGuiSession(int* argc, char** argv)
         argc = &fallbackArgc;
         argv = fallbackArgv;
     }
+    const bool withoutSharedMemory = DrawWithoutSharedMemory();
     gPassOn = qInstallMessageHandler(SessionMessages);
     // Freed by EndGuiSession only: when the platform ends the process from inside its event
     // processing (a lost display), the session is left to the operating system, since Qt's
@@ -193,6 +217,8 @@ void EnsureGuiSession(int* argc, char** argv)
     // Our choice served this session only: programs started from it (a browser) choose theirs.
     if (!chosenByUser)
         ::unsetenv("QT_QPA_PLATFORM");
+    if (withoutSharedMemory)
+        ::unsetenv("QT_XCB_NO_MITSHM");
     // Only now: the toolkit's start sets the locale, and the line above changes the
     // environment, both of which fontconfig reads while it parses its files.
     StartFontConfigReading();

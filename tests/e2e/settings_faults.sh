@@ -160,6 +160,39 @@ if permission_case "nothing writable" "create_refused '$dir'"; then
   [ ! -e /nonexistent ] || fail "/nonexistent was made"
 fi
 
+note "eight file descriptors (ulimit -n 8): the error box carries its text"
+dir=$(install_app few-fds)
+mkdir "$dir/Hexatint91.ini"  # passed over for the config folder, which cannot be made
+block_config
+launcher="$E2E_TMP/few-fds"
+printf '#!/bin/sh\nexec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-\nulimit -n 8\nexec %q\n' "$dir/Hexatint91" >"$launcher"
+chmod 755 "$launcher"
+APP_LOG="$E2E_TMP/app-few-fds.log"
+"$launcher" >"$APP_LOG" 2>&1 &
+APP_PID=$!
+E2E_PIDS+=($APP_PID)
+few_fds_up() { gone "$APP_PID" || { WIN=$(xdotool search --onlyvisible --name '^Hexatint91$' 2>/dev/null | head -n1 || true); [ -n "$WIN" ]; }; }
+wait_for 30 "the window or the end of the app" few_fds_up
+if gone "$APP_PID"; then
+  # A sanitized build needs descriptors of its own (it checks memory through a pipe).
+  echo "SKIP: eight file descriptors: this build does not start with eight ($(grep -m1 -v XDG_RUNTIME "$APP_LOG" || true))"
+  rm -f "$APP_LOG"
+else
+  window_origin
+  wait_pixel 6 56 0000ff 30
+  menu_key x
+  error_box
+  box_drawn() {
+    import -window "$BOX" "$E2E_TMP/box.png" 2>/dev/null &&
+      [ "$(convert "$E2E_TMP/box.png" -format %k info:)" -gt 8 ]
+  }
+  wait_until 10 box_drawn || fail "the box shows $(convert "$E2E_TMP/box.png" -format %k info:) colours: no text"
+  dismiss_box
+  menu_key x
+  wait_exit
+fi
+rm -rf "$XDG_CONFIG_HOME"
+
 note "read-only settings file in a writable folder (as $USER_NAME): read from it, saved to the config folder"
 dir=$(install_app ro-file)
 chmod 777 "$dir"
