@@ -173,7 +173,7 @@ constexpr rlim_t kFewDescriptors = 32;
 // the X connection instead, which needs no descriptor. A user's own choice stays.
 bool DrawWithoutSharedMemory()
 {
-    rlimit limit {};
+    rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= kFewDescriptors)
         return false;
     if (!Environment("QT_XCB_NO_MITSHM").empty())

@@ -307,8 +307,8 @@ void MarkOnTopWithoutManager(QWidget* window, bool onTop)
         atoms.push_back(above);
         atoms.push_back(staysOnTop);
     }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(atoms.size()),
-                        atoms.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(atoms.size()), atoms.data());
     xcb_flush(c);
 #else
     (void)window;

@@ -23,8 +23,8 @@
 #include <string>
 
 #include "framework/core/Exception.h"
-#include "framework/runtime/Application.h"
 #include "framework/graphics/Bitmap.h"
+#include "framework/runtime/Application.h"
 #include "framework/runtime/Form.h"
 #include "framework/streaming/FormReader.h"
 #include "framework/streaming/FormWriter.h"

@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "framework/core/Chars.h"
+#include "framework/core/TypInfo.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
-#include "framework/graphics/PaintBuffer.h"
 #include "framework/graphics/FocusRing.h"
+#include "framework/graphics/PaintBuffer.h"
 #include "framework/streaming/ClassRegistry.h"
 #include "framework/streaming/FrameworkClasses.h"
-#include "framework/core/TypInfo.h"
 
 namespace hx {
 

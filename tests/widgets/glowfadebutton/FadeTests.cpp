@@ -304,8 +304,8 @@ TEST_P(ReturnRowTest, AfterMovesWhileFadedTheReturnRestoresEveryPixel)
     RunOut();
     for (int i = 0; i < 20; ++i) { // one-pixel moves, a few ticks apart
         Move(3 + (i + 1) % 2, 3);
-        for (int t = 0; t < 3 && Tick(); ++t) {
-        }
+        for (int t = 0; t < 3; ++t)
+            Tick(); // nothing once the timer has stopped
     }
     EXPECT_NE(Border(), clSilver);
     Leave();
@@ -316,7 +316,8 @@ TEST_P(ReturnRowTest, AfterMovesWhileFadedTheReturnRestoresEveryPixel)
     EXPECT_TRUE(Pixels() == rest) << "a pixel of the button differs from its rest pixel";
 }
 
-INSTANTIATE_TEST_SUITE_P(Swatches, ReturnRowTest, ::testing::Values(0xffffffu, 0xffccffu, 0xccccffu, 0xffccccu, 0x0033ffu),
+INSTANTIATE_TEST_SUITE_P(Swatches, ReturnRowTest,
+                         ::testing::Values(0xffffffu, 0xffccffu, 0xccccffu, 0xffccccu, 0x0033ffu),
                          [](const ::testing::TestParamInfo<unsigned>& row) {
                              char name[16];
                              std::snprintf(name, sizeof name, "Web%06x", row.param);

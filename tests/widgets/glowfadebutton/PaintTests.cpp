@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "framework/core/Chars.h"
+#include "framework/core/Exception.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
-#include "framework/core/Exception.h"
 #include "framework/graphics/Font.h"
 
 namespace hx::test {
@@ -165,7 +165,7 @@ TEST(Utf8MiddleTest, CutsAroundTheCentreBetweenCodePoints)
         {"色見本色見本", 2, "本色"},
         {"a色b", 1, "色"},
         {std::string("\x80\x80\x80\x80\x80\x80\x80\x80", 8), 2, std::string("\x80\x80", 2)},
-        {"aaaa\xe8\x89\xb2" "bbbb", 3, "a\xe8\x89\xb2" "b"},
+        {"aaaa色bbbb", 3, "a色b"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utf8Middle(c.Text, c.Count), c.Middle) << c.Text << " " << c.Count;
