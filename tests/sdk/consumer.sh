@@ -13,10 +13,7 @@ SRC=$1
 BUILD=$2
 WORK=$(mktemp -d /tmp/hexatint-sdk.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-note() { echo "-- [${SECONDS} s] $*"; }
-export XDG_RUNTIME_DIR=$WORK/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/sdk_lib.sh"
 
 if [ -f "$BUILD/CMakeCache.txt" ]; then
   note "bringing $BUILD up to date"
@@ -85,45 +82,14 @@ $answers
 expected:
 $expected"
 
-# The panel's top row and middle (white to navy, then red to navy), the first fade button's
-# face and the shine button's face, at the start, after a click on the red button (its
-# handler, bound by name, washes the panel) and after a click on the shine button (back).
-probe_expected='start 0,0 #fbfbfd
-start 200,40 #7c7cbd
-start 12,12 #ff0000
-start 14,92 #d4d0c8
-red 0,0 #fb0002
-red 200,40 #7c0041
-red 12,12 #ff0000
-red 14,92 #d4d0c8
-reset 0,0 #fbfbfd
-reset 200,40 #7c7cbd
-reset 12,12 #ff0000
-reset 14,92 #d4d0c8'
-check_probe() {
-  local program=$1 route=$2 got
-  got=$("$program" --probe 2>"$WORK/probe-$route.err") || { cat "$WORK/probe-$route.err" >&2; fail "washdemo ($route) failed"; }
-  [ "$got" = "$probe_expected" ] || fail "washdemo ($route) drew:
-$got
-expected:
-$probe_expected"
-  grep -v '^QStandardPaths' "$WORK/probe-$route.err" >&2 && fail "washdemo ($route) wrote to stderr"
-  return 0
-}
-
 note "the example with find_package, against the DESTDIR tree"
-cmake -S "$SRC/examples/washdemo" -B "$WORK/with-cmake" -DCMAKE_PREFIX_PATH="$stage" >"$WORK/cmake.log" 2>&1 &&
-  cmake --build "$WORK/with-cmake" >>"$WORK/cmake.log" 2>&1 || { cat "$WORK/cmake.log" >&2; fail "the example does not build with find_package"; }
-check_probe "$WORK/with-cmake/washdemo" find_package
+washdemo_with_cmake "$WORK/with-cmake" -DCMAKE_PREFIX_PATH="$stage"
 
 note "the example with pkg-config, against a --prefix install"
 cmake --install "$BUILD" --prefix "$WORK/prefix" >"$WORK/install2.log" 2>&1 || { cat "$WORK/install2.log" >&2; fail "cmake --install --prefix failed"; }
 pcdir=$(dirname "$(find "$WORK/prefix" -name hexatint91-widgets.pc)")
 [ "$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=includedir hexatint91-widgets)" = "$WORK/prefix/include/hexatint91" ] ||
   fail "the pkg-config file names another prefix"
-mkdir "$WORK/with-pkg-config"
-(cd "$WORK/with-pkg-config" && PKG_CONFIG_PATH=$pcdir make -f "$SRC/examples/washdemo/Makefile") >"$WORK/pc.log" 2>&1 ||
-  { cat "$WORK/pc.log" >&2; fail "the example does not build with pkg-config"; }
-check_probe "$WORK/with-pkg-config/washdemo" pkg-config
+PKG_CONFIG_PATH=$pcdir washdemo_with_pkg_config "$WORK/with-pkg-config"
 
 echo "sdk consumer: all checks passed"
