@@ -47,6 +47,18 @@ endforeach()
 
 install(TARGETS ${libraries} framework widgets EXPORT Hexatint91Targets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+# `cmake --install --strip` (and the Debian route, CPACK_STRIP_FILES) strips the executables;
+# the static libraries lose their debugging sections the way Debian's packaging strips
+# them, keeping the symbols a program links against.
+foreach(library ${libraries})
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:${library}>\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+  " COMPONENT Development)
+endforeach()
 install(EXPORT Hexatint91Targets NAMESPACE Hexatint91:: DESTINATION ${HX_SDK_CMAKEDIR}
         COMPONENT Development)
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/Hexatint91Config.cmake.in
@@ -87,3 +99,9 @@ install(CODE "
 " COMPONENT Development)
 install(FILES ${CMAKE_BINARY_DIR}/sdk/pkgconfig/hexatint91-widgets.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT Development)
+
+# The development package's own documents, as the program's package has them.
+if(EXISTS ${CMAKE_SOURCE_DIR}/data/copyright AND TARGET documents)
+  install(FILES ${CMAKE_SOURCE_DIR}/data/copyright ${CMAKE_BINARY_DIR}/data/doc/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/hexatint91-dev COMPONENT Development)
+endif()
