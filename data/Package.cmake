@@ -29,7 +29,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # desktop files) and hexatint91-dev (the install component Development, cmake/Sdk.cmake and
 # docs/: headers, static libraries, CMake and pkg-config files, the API reference). The
 # libraries are static, so the dev package needs no runtime package of ours; it needs what
-# a program linking them links: Qt's development files and libxcb's.
+# a program linking them links: the development files of Qt, fontconfig and libxcb.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL Unspecified Development)
 set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME hexatint91)
@@ -41,7 +41,7 @@ unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME hexatint91-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SHLIBDEPS OFF)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "qt6-base-dev, libxcb1-dev")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "qt6-base-dev, libfontconfig-dev, libxcb1-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
     "widget library of the Hexatint91 colour picker (development files)
 The gradient panel, fade button and shine speed button of Hexatint91 with the

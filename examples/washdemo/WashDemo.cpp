@@ -81,8 +81,7 @@ void PrintPixels(TWashDemoForm& form, const char* step)
     const int points[][2] = {{0, 0}, {200, 40}, {12, 12}, {14, 92}};
     for (const auto& p : points) {
         const hx::TColor c = form.SurfacePixel(p[0], p[1]);
-        std::printf("%s %d,%d #%02x%02x%02x\n", step, p[0], p[1], hx::GetRValue(c), hx::GetGValue(c),
-                    hx::GetBValue(c));
+        std::printf("%s %d,%d #%02x%02x%02x\n", step, p[0], p[1], hx::GetRValue(c), hx::GetGValue(c), hx::GetBValue(c));
     }
 }
 

@@ -74,7 +74,7 @@ done
 grep -v '^/usr/' <<<"$dev_contents" | grep -v '^/$' && fail "development files outside /usr"
 grep -q '/usr/bin/' <<<"$dev_contents" && fail "the development package holds programs"
 dev_depends=$(dpkg-deb -f "$dev" Depends)
-for dep in qt6-base-dev libxcb1-dev; do
+for dep in qt6-base-dev libfontconfig-dev libxcb1-dev; do
   grep -q "\b$dep\b" <<<"$dev_depends" || fail "the development package's Depends lacks $dep: $dev_depends"
 done
 [ "$(dpkg-deb -f "$dev" Section)" = libdevel ] || fail "the development package is in section $(dpkg-deb -f "$dev" Section)"
