@@ -20,6 +20,9 @@ using TCaption = std::string;
 // Where the hover fade stands (the table is beside MouseMove).
 enum class TFadePhase : unsigned char { Idle, FadingIn, Over, FadingOut };
 
+// The fade button: a flat button whose face and border fade towards their Dest colours
+// while the pointer is over it and back when it leaves. Register it with
+// RegisterGlowfadebutton() before a description creates one.
 class TGlowFadeButton : public TGraphicControl {
 public:
     explicit TGlowFadeButton(TComponent* owner);
