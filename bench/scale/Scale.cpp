@@ -14,14 +14,14 @@
 // Steps over the whole form print time per component, the others time per operation; the
 // last column is the time at 100,000 over the time at 10,000, the figure that says whether
 // a step grows with the form (about 10) or faster (100 for a quadratic step). Each figure is
-// the median of REPEATS runs (default 3). Then the heap each kind of component takes, and
+// the median of REPEATS runs (default 3), in processor time. Then the heap each kind of component takes, and
 // what a fade button's bytes are made of. Exits with 1 when a ratio is above 12.
 //
 //   bench_scale [--quick]      --quick: 1,000 and 10,000 only (no ratio check)
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -46,7 +46,17 @@
 namespace {
 
 using namespace hx;
-using Clock = std::chrono::steady_clock;
+// Processor time of the process, not wall time: the machines these run on are shared, and
+// a neighbour's load would otherwise show as our cost.
+struct Clock {
+    using time_point = double;
+    static double now()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    }
+};
 
 // The forms: a grid of one widget, and the three widgets mixed and overlapping (each
 // control covers half of its neighbours on every side). Cells are small enough that
@@ -167,7 +177,7 @@ TForm* BuildInCode(TKind kind, int n)
 
 double Seconds(Clock::time_point from)
 {
-    return std::chrono::duration<double>(Clock::now() - from).count();
+    return Clock::now() - from;
 }
 
 // The steps of one run at one size, in seconds (whole steps) or seconds per operation.

@@ -63,8 +63,8 @@ struct TComponent::TNameIndex {
         bool operator()(const A& a, const B& b) const noexcept
         {
             const std::string_view x = Of(a), y = Of(b);
-            return x.size() == y.size() &&
-                   std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) { return FoldAscii(p) == FoldAscii(q); });
+            return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(),
+                                                      [](char p, char q) { return FoldAscii(p) == FoldAscii(q); });
         }
     };
     std::unordered_multiset<TComponent*, Hash, Equal> Names;

@@ -8,6 +8,7 @@
 // (a backdrop) goes on one short list of its own that every question reads. The grid is
 // built at the first question after the children changed (added, removed, moved or resized),
 // so building a form of n controls costs one build, O(n), however many there are.
+#include <cstddef>
 #include <vector>
 
 #include "framework/core/Types.h"
@@ -41,7 +42,7 @@ private:
     int FColumns = 0, FRows = 0;
     std::vector<int> FCellStart; // cell k lists FItems[FCellStart[k] .. FCellStart[k + 1])
     std::vector<int> FItems;
-    std::vector<int> FLarge;     // children that would cover too many cells, ascending
+    std::vector<int> FLarge; // children that would cover too many cells, ascending
 };
 
 template <class F>
@@ -51,13 +52,14 @@ int TChildGrid::LastAt(const std::vector<TControl*>& children, const TPoint& p, 
         Build(children);
     const int k = CellAt(p);
     // Two ascending lists walked from their ends together: the cell's and the large one.
-    int a = k < 0 ? -1 : FCellStart[static_cast<size_t>(k) + 1] - 1;
-    const int aEnd = k < 0 ? 0 : FCellStart[static_cast<size_t>(k)];
+    int a = k < 0 ? -1 : FCellStart[static_cast<std::size_t>(k) + 1] - 1;
+    const int aEnd = k < 0 ? 0 : FCellStart[static_cast<std::size_t>(k)];
     int b = static_cast<int>(FLarge.size()) - 1;
     while (a >= aEnd || b >= 0) {
-        const bool fromCell = b < 0 || (a >= aEnd && FItems[static_cast<size_t>(a)] > FLarge[static_cast<size_t>(b)]);
-        const int place = fromCell ? FItems[static_cast<size_t>(a--)] : FLarge[static_cast<size_t>(b--)];
-        if (accept(children[static_cast<size_t>(place)]))
+        const bool fromCell =
+            b < 0 || (a >= aEnd && FItems[static_cast<std::size_t>(a)] > FLarge[static_cast<std::size_t>(b)]);
+        const int place = fromCell ? FItems[static_cast<std::size_t>(a--)] : FLarge[static_cast<std::size_t>(b--)];
+        if (accept(children[static_cast<std::size_t>(place)]))
             return place;
     }
     return -1;

@@ -100,8 +100,6 @@ void TForm::PaintPass()
 
 // The children near the region, from the container's grid, in creation order: a small
 // region costs the controls around it, however many the form holds.
-void TForm::PaintChildren(TWinControl* container, const TRect& region, int from)
-{
 //
 // Each depth of painting (a container inside a container, or a paint inside a paint) has a
 // list of its own, kept: a paint pass allocates nothing once the lists have their size.
