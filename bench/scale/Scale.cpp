@@ -323,7 +323,8 @@ void ReportMemory()
         for (int i = 0; i < n; ++i)
             fn(i);
         const std::size_t now = HeapInUse();
-        std::printf("  %-34s %7.0f\n", what, static_cast<double>(now - at) / n);
+        // Signed: painting frees what building the form needed for a while.
+        std::printf("  %-34s %7.0f\n", what, (static_cast<double>(now) - static_cast<double>(at)) / n);
         at = now;
     };
     buttons.reserve(n);
