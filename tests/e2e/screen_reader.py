@@ -4,12 +4,15 @@
   screen_reader.py buttons        the names of the window's push buttons, one a line
   screen_reader.py focused        the name of the push button that reports focus
   screen_reader.py press NAME     runs the press action of the push button named NAME
+  screen_reader.py describe NAME  the description of the push button named NAME
   screen_reader.py menu           the names of the context menu's items, submenus' included
   screen_reader.py ontop          the always-on-top menu item's state: checked or unchecked
   screen_reader.py press-ontop    runs that item's press action
   screen_reader.py events STATE SECS
                                   the objects that gained or lost STATE (focused, checked) in
                                   SECS seconds, one "name gained|lost" a line
+  screen_reader.py described SECS the push buttons whose description changed in SECS seconds,
+                                  one "name described" a line
 Exits 2 when the app is not on the bus.
 """
 import sys
@@ -72,6 +75,21 @@ def main():
                 press(b)
                 return
         sys.exit(1)
+    elif command == "describe":
+        for b in buttons():
+            if b.name == sys.argv[2]:
+                print(b.description)
+                return
+        sys.exit(1)
+    elif command == "described":
+        def heard_description(event):
+            if event.source is not None:
+                print(event.source.name, "described", flush=True)
+
+        pyatspi.Registry.registerEventListener(heard_description, "object:property-change:accessible-description")
+        threading.Timer(float(sys.argv[2]), pyatspi.Registry.stop).start()
+        print("listening", flush=True)
+        pyatspi.Registry.start()
     elif command == "menu":
         for item in find(pyatspi.ROLE_MENU_ITEM):
             print(item.name)
