@@ -74,13 +74,14 @@ check_tip 24 64 1 "$E2E_TMP/one-line.png"
 one_line=$(cut -d' ' -f4 <<<"$TIP")
 
 note "the item (key t) adds the contrast line, and the change is announced"
-reader described 8 >"$E2E_TMP/described.txt" 2>&1 &
+# The client stops once it hears the change (60 s at most).
+"$A11Y_PY" "$A11Y_HERE/screen_reader.py" described '#0000ff' 60 >"$E2E_TMP/described.txt" 2>&1 &
 listener=$!
-wait_until 5 grep -q listening "$E2E_TMP/described.txt" || fail "the client did not start listening"
+E2E_PIDS+=($listener)
+wait_until 20 grep -q listening "$E2E_TMP/described.txt" || fail "the client did not start listening"
 menu_key t
 expect_blue "$english"
-wait "$listener" || true
-grep -qx '#0000ff described' "$E2E_TMP/described.txt" ||
+wait "$listener" && grep -qx '#0000ff described' "$E2E_TMP/described.txt" ||
   { cat "$E2E_TMP/described.txt" >&2; fail "no description change was announced for #0000ff"; }
 
 note "the item again: the decimal form alone"
@@ -92,8 +93,7 @@ menu_key t
 expect_blue "$english"
 exit_through_menu 50
 grep -qx 'CONTRAST=1' "$dir/Hexatint91.ini" || { cat "$dir/Hexatint91.ini" >&2; fail "CONTRAST=1 not written"; }
-export LANG=ja_JP.UTF-8
-start_app "$dir/Hexatint91"
+LANG=ja_JP.UTF-8 start_app "$dir/Hexatint91"
 expect_blue "$japanese"
 
 # Whether WIN's client area is at ($1, $2).

@@ -11,8 +11,10 @@
   screen_reader.py events STATE SECS
                                   the objects that gained or lost STATE (focused, checked) in
                                   SECS seconds, one "name gained|lost" a line
-  screen_reader.py described SECS the push buttons whose description changed in SECS seconds,
-                                  one "name described" a line
+  screen_reader.py described NAME SECS
+                                  waits up to SECS seconds for the description of the push
+                                  button named NAME to change; prints "NAME described" then,
+                                  and exits 1 when it did not
 Exits 2 when the app is not on the bus.
 """
 import sys
@@ -82,14 +84,21 @@ def main():
                 return
         sys.exit(1)
     elif command == "described":
+        heard = []
+
         def heard_description(event):
-            if event.source is not None:
+            if event.source is not None and event.source.name == sys.argv[2] and not heard:
+                heard.append(True)
                 print(event.source.name, "described", flush=True)
+                pyatspi.Registry.stop()
 
         pyatspi.Registry.registerEventListener(heard_description, "object:property-change:accessible-description")
-        threading.Timer(float(sys.argv[2]), pyatspi.Registry.stop).start()
+        deadline = threading.Timer(float(sys.argv[3]), pyatspi.Registry.stop)
+        deadline.start()
         print("listening", flush=True)
         pyatspi.Registry.start()
+        deadline.cancel()
+        sys.exit(0 if heard else 1)
     elif command == "menu":
         for item in find(pyatspi.ROLE_MENU_ITEM):
             print(item.name)
