@@ -207,20 +207,13 @@ TEST_F(MainFormTest, ContrastSettingRoundTrip)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
-        std::filesystem::remove(SettingsFile());
-        if (*c.File)
-            WriteSettings(c.File);
-        TMainForm1& form = Create();
+        TMainForm1& form = CreateWithSettings(c.File);
         EXPECT_EQ(form.ContrastShown(), c.Read);
         EXPECT_EQ(form.ShowContrast1->Checked(), c.Read);
         EXPECT_EQ(form.GlowFadeButton(kBlue)->Hint().find('\n') != std::string::npos, c.Read);
         if (c.Chosen != c.Read)
             form.ShowContrast1->Click();
-        form.Show();
-        Guarded([&] { form.Close(); });
-        EXPECT_EQ(ReadSettings(), c.Written);
-        Form.reset();
-        MainForm1 = nullptr;
+        EXPECT_EQ(CloseAndReadSettings(), c.Written);
     }
 }
 
