@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "app/Appicon.h"
+#include "app/Contrast.h"
 #include "framework/runtime/Application.h"
 #include "framework/services/Clipboard.h"
 #include "framework/streaming/FormReader.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr const char* kSettingsSection = "SET";
 constexpr const char* kOnTopKey = "FRON";
 constexpr const char* kCopyFormatKey = "FORMAT";
+constexpr const char* kContrastKey = "CONTRAST";
 // The copy-format items of the description, in the order of kCopyFormats.
 constexpr const char* kCopyFormatItemNames[] = {"CopyAsHex", "CopyAsUpper", "CopyAsShort", "CopyAsBare", "CopyAsRgb"};
 static_assert(std::size(kCopyFormatItemNames) == kCopyFormats.size());
@@ -36,6 +38,14 @@ std::string SwatchName(int n)
 std::string SwatchHandlerName(int n)
 {
     return SwatchName(n) + "Click";
+}
+
+// Whether the file holds the key in [SET]: a setting left at its default is written only
+// then, so that a file that never had it chosen stays as earlier versions wrote it.
+bool HasSetting(const TIniFile& settings, const char* key)
+{
+    constexpr const char* absent = "\n";
+    return settings.ReadString(kSettingsSection, key, absent) != absent;
 }
 
 } // namespace
@@ -105,6 +115,7 @@ void RegisterMainForm1Class()
         .InheritAll()
         .Method("N4Click", &TMainForm1::N4Click)
         .Method("N6Click", &TMainForm1::N6Click)
+        .Method("ShowContrast1Click", &TMainForm1::ShowContrast1Click)
         .Method("CopyFormatClick", &TMainForm1::CopyFormatClick)
         .Method("FormClose", &TMainForm1::FormClose)
         .Method("FormCreate", &TMainForm1::FormCreate);
@@ -135,10 +146,13 @@ TMainForm1::TMainForm1(TComponent* owner) : TForm(owner)
     RegisterMainForm1Class();
     ReadComponent(this, std::string(kMainwindow1Form), "Mainwindow1.form");
 
-    for (int n = 1; n <= kSwatchCount; ++n)
+    for (int n = 1; n <= kSwatchCount; ++n) {
         FSwatches[n - 1] = Field<TGlowFadeButton>(SwatchName(n).c_str());
+        FPlainHints[n - 1] = FSwatches[n - 1]->Hint();
+    }
     PopupMenu1 = Field<TPopupMenu>("PopupMenu1");
     N4 = Field<TMenuItem>("N4");
+    ShowContrast1 = Field<TMenuItem>("ShowContrast1");
     N5 = Field<TMenuItem>("N5");
     CopyAs1 = Field<TMenuItem>("CopyAs1");
     for (std::size_t i = 0; i < kCopyFormats.size(); ++i)
@@ -166,6 +180,7 @@ void TMainForm1::FormCreate(TObject* /*sender*/)
     N4->SetChecked(settings.ReadBool(kSettingsSection, kOnTopKey, N4->Checked()));
     MainForm1->SetFormStyle(N4->Checked() ? fsStayOnTop : fsNormal);
     SetCopyFormat(CopyFormatFromName(settings.ReadString(kSettingsSection, kCopyFormatKey, "")));
+    SetContrastShown(settings.ReadBool(kSettingsSection, kContrastKey, false));
 }
 
 // A refused save is shown once, so the user learns the choice is not kept. The next close
@@ -189,10 +204,10 @@ void TMainForm1::SaveSettings()
         MakeSettingsFolders(FSettings.WritePath);
     TIniFile settings(FSettings.WritePath);
     settings.WriteBool(kSettingsSection, kOnTopKey, N4->Checked());
-    // A file that never had a format chosen stays as earlier versions wrote it.
-    constexpr const char* absent = "\n";
-    if (FCopyFormat != kDefaultCopyFormat || settings.ReadString(kSettingsSection, kCopyFormatKey, absent) != absent)
+    if (FCopyFormat != kDefaultCopyFormat || HasSetting(settings, kCopyFormatKey))
         settings.WriteString(kSettingsSection, kCopyFormatKey, std::string(CopyFormatName(FCopyFormat)));
+    if (ContrastShown() || HasSetting(settings, kContrastKey))
+        settings.WriteBool(kSettingsSection, kContrastKey, ContrastShown());
 }
 
 void TMainForm1::SetCopyFormat(TCopyFormat format)
@@ -206,6 +221,21 @@ void TMainForm1::CopyFormatClick(TObject* sender)
     for (TCopyFormat format : kCopyFormats)
         if (CopyFormatItem(format) == sender)
             SetCopyFormat(format);
+}
+
+void TMainForm1::SetContrastShown(bool shown)
+{
+    ShowContrast1->SetChecked(shown);
+    for (int i = 0; i < kSwatchCount; ++i) {
+        if (shown && FContrastLines[i].empty())
+            FContrastLines[i] = ContrastLine(FSwatches[i]->Color());
+        FSwatches[i]->SetHint(shown ? FPlainHints[i] + "\n" + FContrastLines[i] : FPlainHints[i]);
+    }
+}
+
+void TMainForm1::ShowContrast1Click(TObject* /*sender*/)
+{
+    SetContrastShown(!ContrastShown());
 }
 
 void TMainForm1::N4Click(TObject* /*sender*/)

@@ -165,7 +165,11 @@ dir=$(install_app few-fds)
 mkdir "$dir/Hexatint91.ini"  # passed over for the config folder, which cannot be made
 block_config
 launcher="$E2E_TMP/few-fds"
-printf '#!/bin/sh\nexec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-\nulimit -n 8\nexec %q\n' "$dir/Hexatint91" >"$launcher"
+# As nobody where the test runs as root: fontconfig, short of descriptors, may find a font
+# folder unreadable and would write that into the system's font cache for every later program.
+drop=""
+[ "$(id -u)" = 0 ] && [ -z "$PERMISSION_SKIP" ] && drop="setpriv --reuid=65534 --regid=65534 --clear-groups "
+printf '#!/bin/sh\nexec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-\nulimit -n 8\nexec %s%q\n' "$drop" "$dir/Hexatint91" >"$launcher"
 chmod 755 "$launcher"
 APP_LOG="$E2E_TMP/app-few-fds.log"
 "$launcher" >"$APP_LOG" 2>&1 &
