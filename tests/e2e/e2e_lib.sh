@@ -167,15 +167,16 @@ stop_app() {
 # The number of visible popup menus: the app's windows that bypass the window manager and
 # are not tool tips (those come and go by themselves). Qt marks such a menu as an ordinary
 # window, not as a menu; a window manager has bypassing windows of its own.
-menus_open() {
-  local w n=0
+# open_menus prints their window ids, one a line.
+open_menus() {
+  local w
   for w in $(xdotool search --onlyvisible --class '^Hexatint91$' 2>/dev/null); do
     xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
     xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && continue
-    n=$((n + 1))
+    echo "$w"
   done
-  echo $n
 }
+menus_open() { open_menus | wc -l; }
 menu_shown() { [ "$(menus_open)" -gt 0 ]; }
 no_menu_shown() { [ "$(menus_open)" -eq 0 ]; }
 
