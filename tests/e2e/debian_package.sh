@@ -108,7 +108,10 @@ exit_through_menu
 note "every swatch border whole at rest, under LANG=ja_JP.UTF-8 and C.UTF-8"
 broken=()
 for locale in ja_JP.UTF-8 C.UTF-8; do
-  LANG=$locale start_app "$launcher"
+  # Only the program runs under the locale: this machine need not have it built.
+  sed "s|exec setpriv|LC_ALL=$locale LANG=$locale LANGUAGE= exec setpriv|" "$launcher" >"$launcher-$locale"
+  chmod 755 "$launcher-$locale"
+  start_app "$launcher-$locale"
   move_to 2 2
   borders_become c0c0c0 10 || broken+=("under $locale: $BROKEN")
   exit_through_menu
