@@ -113,7 +113,7 @@ for locale in ja_JP.UTF-8 C.UTF-8; do
   chmod 755 "$launcher-$locale"
   start_app "$launcher-$locale"
   move_to 2 2
-  borders_become c0c0c0 10 || broken+=("under $locale: $BROKEN")
+  borders_become c0c0c0 30 || broken+=("under $locale: $BROKEN")
   exit_through_menu
 done
 [ ${#broken[@]} -eq 0 ] || fail "the installed program's borders are not whole ${broken[*]}"

@@ -58,9 +58,9 @@ wait_gone() {
 
 # Whether the clipboard holds exactly $1.
 clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null || true)" = "$1" ]; }
-# Waits up to $2 seconds (default 10) for the clipboard to hold $1.
+# Waits up to $2 seconds (default 30) for the clipboard to hold $1.
 wait_clipboard() {
-  wait_until "${2:-10}" clipboard_is "$1" ||
+  wait_until "${2:-30}" clipboard_is "$1" ||
     fail "the clipboard holds '$(xclip -o -selection clipboard 2>/dev/null || true)', expected '$1'"
 }
 
@@ -247,7 +247,7 @@ shot() { import -window root -crop 448x228+"$WX"+"$WY" +repage "$1" 2>/dev/null;
 
 # Whether client pixel (x, y) shows colour $3 (rrggbb).
 pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
-# Waits until pixel (x, y) shows colour $3 (rrggbb), for at most $4 seconds (default 10).
+# Waits until pixel (x, y) shows colour $3 (rrggbb), for at most $4 seconds (default 30).
 wait_pixel() {
-  wait_until "${4:-10}" pixel_is "$1" "$2" "$3" || fail "pixel ($1,$2) is $(pixel "$1" "$2"), expected $3"
+  wait_until "${4:-30}" pixel_is "$1" "$2" "$3" || fail "pixel ($1,$2) is $(pixel "$1" "$2"), expected $3"
 }

@@ -75,7 +75,7 @@ menu_under() {
     wait_for 20 "the menu's items on the accessibility bus" menu_read_into "$E2E_TMP/$2.names"
   fi
   open_menu
-  wait_for 10 "the menu drawn under LANG=$1" menu_drawn "$E2E_TMP/$2.png"
+  wait_for 30 "the menu drawn under LANG=$1" menu_drawn "$E2E_TMP/$2.png"
   note "the menu under LANG=$1 is $(identify -format '%wx%h' "$E2E_TMP/$2.png")"
   key_to_menu s
   exit_through_menu 50

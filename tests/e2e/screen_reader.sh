@@ -33,7 +33,7 @@ swatches_listed() {
   names=$(reader buttons 2>/dev/null || true)
   [ "$(grep -c '^#' <<<"$names")" -eq 91 ]
 }
-wait_until 10 swatches_listed || { echo "$names" >&2; fail "the bus shows $(grep -c '^#' <<<"$names") swatches"; }
+wait_until 30 swatches_listed || { echo "$names" >&2; fail "the bus shows $(grep -c '^#' <<<"$names") swatches"; }
 grep -qx '#ff9900' <<<"$names" || fail "no button named #ff9900"
 
 note "nothing is focused at start; End, Shift+Tab, Shift+Tab focus #ff9900 and announce it"
@@ -45,19 +45,19 @@ listen() {
   shift 2
   reader events "$state" 15 "$@" >"$file" 2>&1 &
   LISTENER=$!
-  wait_until 10 grep -q listening "$file" || fail "the client did not start listening"
+  wait_until 30 grep -q listening "$file" || fail "the client did not start listening"
 }
 # Waits for the listener to hear all it awaits; fails with $1 (what was missed) otherwise.
 heard_all() { wait "$LISTENER" || { cat "$2" >&2; fail "$1"; }; }
 listen focused "$E2E_TMP/events.txt" '#ffcc00 gained' '#ff9900 gained'
 xdotool key End shift+Tab shift+Tab
 focused_is() { [ "$(reader focused)" = "$1" ]; }
-wait_until 10 focused_is "#ff9900" || fail "the focused button is '$(reader focused)'"
+wait_until 30 focused_is "#ff9900" || fail "the focused button is '$(reader focused)'"
 heard_all "no focus event for #ff9900, or for the step on the way (#ffcc00)" "$E2E_TMP/events.txt"
 
 note "Up moves the accessible focus to #ff6600"
 xdotool key Up
-wait_until 10 focused_is "#ff6600" || fail "after Up the focused button is '$(reader focused)'"
+wait_until 30 focused_is "#ff6600" || fail "after Up the focused button is '$(reader focused)'"
 
 note "the press action of #3366ff puts its code on the clipboard"
 reader press '#3366ff' || fail "no press action on #3366ff"

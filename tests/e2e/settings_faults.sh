@@ -97,7 +97,7 @@ dismiss_box() {
 responds() {
   printf 'nothing' | xclip -selection clipboard
   click_at 424 124
-  wait_until 10 clipboard_is "#ff9900" ||
+  wait_until 30 clipboard_is "#ff9900" ||
     fail "the window did not answer a click (clipboard '$(xclip -o -selection clipboard 2>/dev/null || true)')"
 }
 

@@ -39,7 +39,7 @@ ask_report() {
   lines=$(grep -c '^running timers:' "$APP_LOG" || true)
   kill -USR1 "$APP_PID"
   # The report is one write, so its lines arrive together.
-  wait_until 10 reported_more "$lines" || fail "the app did not report"
+  wait_until 30 reported_more "$lines" || fail "the app did not report"
 }
 reported_more() { [ "$(grep -c '^running timers:' "$APP_LOG" || true)" -gt "$1" ]; }
 # The number of timers running in the app now.

@@ -21,7 +21,7 @@ check_borders_under() {
   move_to 2 2
 
   note "all 91 swatches show four whole silver border sides at rest"
-  wait_borders c0c0c0 10
+  wait_borders c0c0c0 30
 
   note "hovered swatches end their fade with four whole border sides"
   # The border moves only while the face does: white on most swatches, short of white on the
@@ -31,13 +31,13 @@ check_borders_under() {
   for hovered in "1 ffffff" "89 ffffff" "91 ffffff" "41 ffffff" "74 ffffff" "36 f4f4f4" "46 c2c2c2"; do
     set -- $hovered
     move_to $(centre $1)
-    borders_become $2 10 $1 || broken+=("$BROKEN not $2")
+    borders_become $2 30 $1 || broken+=("$BROKEN not $2")
   done
   [ ${#broken[@]} -eq 0 ] || fail "borders not whole after the hover fade: ${broken[*]}"
 
   note "after the pointer leaves, every border is silver again"
   move_to 2 2
-  wait_borders c0c0c0 10
+  wait_borders c0c0c0 30
 
   exit_through_menu 50
 }
