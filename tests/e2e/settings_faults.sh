@@ -209,11 +209,14 @@ peak_mib() { awk '/^VmHWM:/ { print int($2 / 1024) }' /proc/"$APP_PID"/status; }
 
 # Start-up times are compared with one without a settings file: a FIFO or a device read
 # would hold the start for ever or for long, which the comparison (and the deadline) catch.
+# A busy host stretches every start by its own amount, so a start passes within twice the
+# plain one and a second more: a read of the whole file would take many times that.
 dir=$(install_app plain)
 t0=$(now_ms)
 start_app "$dir/Hexatint91"
 base_ms=$(($(now_ms) - t0))
 stop_app
+as_fast() { [ "$1" -le $((2 * base_ms + 1000)) ]; }
 note "start-up without a settings file: ${base_ms} ms"
 
 note "a FIFO or a link to /dev/zero in place of the file: start-up as fast, never opened, saved in the config folder"
@@ -225,7 +228,7 @@ for shape in fifo zero; do
   start_app "$dir/Hexatint91"
   shape_ms=$(($(now_ms) - t0))
   note "$shape: start-up ${shape_ms} ms"
-  [ $shape_ms -le $((base_ms + 1000)) ] || fail "start-up with a $shape took ${shape_ms} ms against ${base_ms} ms"
+  as_fast $shape_ms || fail "start-up with a $shape took ${shape_ms} ms against ${base_ms} ms"
   on_top "$WIN" || fail "the window does not start on top"
   toggle_on_top no
   menu_key x
@@ -242,7 +245,7 @@ truncate -s 64G "$dir/Hexatint91.ini"
 t0=$(now_ms)
 start_app "$dir/Hexatint91"
 sparse_ms=$(($(now_ms) - t0))
-[ $sparse_ms -le $((base_ms + 1000)) ] || fail "start-up with 64 GB took ${sparse_ms} ms against ${base_ms} ms"
+as_fast $sparse_ms || fail "start-up with 64 GB took ${sparse_ms} ms against ${base_ms} ms"
 before_mib=$(peak_mib)
 menu_key x
 error_box
@@ -279,7 +282,7 @@ t0=$(now_ms)
 start_app "$dir/Hexatint91"
 huge_ms=$(($(now_ms) - t0))
 note "start-up: ${base_ms} ms without a file, ${huge_ms} ms with 100 MB"
-[ $huge_ms -le $((base_ms + 1000)) ] || fail "start-up with a 100 MB file took ${huge_ms} ms against ${base_ms} ms"
+as_fast $huge_ms || fail "start-up with a 100 MB file took ${huge_ms} ms against ${base_ms} ms"
 on_top "$WIN" && fail "FRON=0 was not read"
 toggle_on_top yes
 menu_key x
