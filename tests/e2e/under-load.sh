@@ -51,7 +51,7 @@ for run in $(seq "$runs"); do
   log=$logs/run$run.log
   start=$SECONDS
   # The package tests alone hold the machine's package lock, and only while they run.
-  packaged=$(ctest --test-dir "$build" -N -R "$regex" | sed -n 's/^ *Test *#[0-9]*: \(e2e\.\(debian_package\|install\)\)$/\1/p' |
+  packaged=$(ctest --test-dir "$build" -N -R "$regex" 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: \(e2e\.\(debian_package\|install\)\)$/\1/p' |
     paste -sd '|')
   status=0
   if [ -n "$packaged" ]; then
