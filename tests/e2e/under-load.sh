@@ -64,7 +64,7 @@ for run in $(seq "$runs"); do
     result="passed"
   else
     failed_runs=$((failed_runs + 1))
-    result="failed: $(sed -n 's/^ *[0-9]* - \(e2e\.[a-z_]*\) (.*/\1/p' "$log" | tr '\n' ' ')"
+    result="failed: $(sed -n 's/^[[:space:]]*[0-9]* - \(e2e\.[a-z_]*\) (.*/\1/p' "$log" | tr '\n' ' ')"
   fi
   summary+=("run $run ($((SECONDS - start)) s): $result")
   echo "-- ${summary[-1]}"
