@@ -1,6 +1,8 @@
 #include "framework/services/Clipboard.h"
 
+#include "framework/core/Exception.h"
 #include "framework/core/Platform.h"
+#include "framework/services/Translator.h"
 
 namespace hx {
 
@@ -17,6 +19,11 @@ std::string TClipboard::AsText() const
 void TClipboard::SetAsText(const std::string& text)
 {
     Platform().SetClipboardText(text);
+}
+
+void RaiseClipboardCannotOpen()
+{
+    throw EClipboardException(Tr("TClipboard", "クリップボードを開くことができません"));
 }
 
 TClipboard* Clipboard()

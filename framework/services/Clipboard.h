@@ -21,4 +21,9 @@ public:
 // The process's clipboard object.
 TClipboard* Clipboard();
 
+// Raises EClipboardException with the message the user sees when the clipboard cannot be
+// opened. Every platform raises it through here, so the real one and the tests' double
+// cannot drift apart.
+[[noreturn]] void RaiseClipboardCannotOpen();
+
 } // namespace hx

@@ -18,9 +18,8 @@
 #include <memory>
 #include <system_error>
 
-#include "framework/core/Exception.h"
+#include "framework/services/Clipboard.h"
 #include "framework/services/TickGroup.h"
-#include "framework/services/Translator.h"
 
 namespace hx {
 
@@ -199,7 +198,7 @@ void TQtPlatform::SetClipboardText(const std::string& text)
 {
     QClipboard* clipboard = QGuiApplication::instance() ? QGuiApplication::clipboard() : nullptr;
     if (!clipboard)
-        throw EClipboardException(Tr("TClipboard", "クリップボードを開くことができません"));
+        RaiseClipboardCannotOpen();
     clipboard->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                        QClipboard::Clipboard);
 }

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/core/Exception.h"
-#include "framework/services/Translator.h"
+#include "framework/services/Clipboard.h"
 
 namespace hx {
 
@@ -56,7 +55,7 @@ TColor TRecordingPlatform::GetSysColor(int index)
 void TRecordingPlatform::SetClipboardText(const std::string& text)
 {
     if (FClipboardFails)
-        throw EClipboardException(Tr("TClipboard", "クリップボードを開くことができません"));
+        RaiseClipboardCannotOpen();
     FClipboardTexts.push_back(text);
 }
 

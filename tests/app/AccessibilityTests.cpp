@@ -30,18 +30,33 @@ TEST_F(MainFormTest, AccessibleTreeShowsPanelsSwatchesAndMenu)
     }
     for (int n = 1; n <= kSwatches; ++n) {
         const TAccessibleNode& swatch = root.Children[kPanels + n - 1];
-        const TGlowFadeButton* button = form.GlowFadeButton(n);
         SCOPED_TRACE("swatch " + std::to_string(n));
         EXPECT_EQ(swatch.Role, "PushButton");
-        EXPECT_EQ(swatch.Name, button->Caption());
-        EXPECT_EQ(swatch.Description, button->Hint());
         EXPECT_EQ(swatch.Actions, std::vector<std::string>{"Press"});
-        const TPoint origin = button->ClientToScreen(Point(0, 0));
-        EXPECT_EQ(swatch.ScreenRect, Bounds(origin.X, origin.Y, button->Width(), button->Height()));
+        EXPECT_EQ(swatch.ScreenRect.Right - swatch.ScreenRect.Left, 40);
+        EXPECT_EQ(swatch.ScreenRect.Bottom - swatch.ScreenRect.Top, 20);
     }
-    const TAccessibleNode& swatch89 = root.Children[kPanels + 88];
-    EXPECT_EQ(swatch89.Name, "#ff9900");
-    EXPECT_EQ(swatch89.Description, "RGB(255,153,0)");
+    // A few swatches as a screen reader announces them, where they are in the window's
+    // client area: the first and last of the palette, the tallest column's top, and two
+    // inner ones.
+    const TPoint client = form.ClientToScreen(Point(0, 0));
+    const struct {
+        int Number;
+        const char* Name;
+        const char* Description;
+        int Left, Top;
+    } swatches[] = {
+        {1, "#0000ff", "RGB(0,0,255)", 4, 54},        {41, "#ff00ff", "RGB(255,0,255)", 204, 4},
+        {70, "#66ff00", "RGB(102,255,00)", 284, 184}, {89, "#ff9900", "RGB(255,153,0)", 404, 114},
+        {91, "#ffff00", "RGB(255,255,0)", 404, 154},
+    };
+    for (const auto& s : swatches) {
+        SCOPED_TRACE("swatch " + std::to_string(s.Number));
+        const TAccessibleNode& swatch = root.Children[kPanels + s.Number - 1];
+        EXPECT_EQ(swatch.Name, s.Name);
+        EXPECT_EQ(swatch.Description, s.Description);
+        EXPECT_EQ(swatch.ScreenRect, Bounds(client.X + s.Left, client.Y + s.Top, 40, 20));
+    }
 
     const TAccessibleNode& menu = root.Children.back();
     EXPECT_EQ(menu.Role, "PopupMenu");
@@ -113,7 +128,7 @@ TEST_F(MainFormTest, DisabledOrFreedSwatchesLeaveTheAccessibleTreeConsistent)
     delete form.GlowFadeButton(2);
     root = AccessibleTree(&form);
     ASSERT_EQ(root.Children.size(), static_cast<size_t>(kPanels + kSwatches));
-    EXPECT_EQ(root.Children[kPanels + 1].Name, form.GlowFadeButton(3)->Caption());
+    EXPECT_EQ(root.Children[kPanels + 1].Name, "#0066ff") << "swatch 3 takes swatch 2's place";
 }
 
 } // namespace

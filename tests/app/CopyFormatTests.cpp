@@ -2,6 +2,7 @@
 // that chooses one, and the choice kept across a restart.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "app/CopyFormat.h"
@@ -61,16 +62,17 @@ TEST_F(MainFormTest, ClickCopiesInTheChosenFormatAndTheSwatchStaysAsItWas)
 {
     TMainForm1& form = Create();
     EXPECT_EQ(form.CopyFormat(), TCopyFormat::Hex);
-    const std::string code = form.GlowFadeButton(70)->Caption();
-    ASSERT_EQ(code.size(), 7u);
-    for (TCopyFormat format : kCopyFormats) {
-        form.CopyFormatItem(format)->Click();
-        EXPECT_EQ(form.CopyFormat(), format);
+    // Swatch 70 in each format, in the submenu's order.
+    const char* expected[] = {"#66ff00", "#66FF00", "#6f0", "66ff00", "rgb(102, 255, 0)"};
+    static_assert(std::size(expected) == std::size(kCopyFormats));
+    for (size_t i = 0; i < std::size(kCopyFormats); ++i) {
+        form.CopyFormatItem(kCopyFormats[i])->Click();
+        EXPECT_EQ(form.CopyFormat(), kCopyFormats[i]);
         form.GlowFadeButton(70)->Click();
-        EXPECT_EQ(Platform.ClipboardTexts().back(), FormatColorCode(code, format));
-        EXPECT_STREQ(form.ColorCode, code.c_str()) << "the code itself is kept as written";
-        EXPECT_EQ(form.GlowFadeButton(70)->Caption(), code);
-        EXPECT_EQ(form.GradBox1->TopColor(), form.GlowFadeButton(70)->Color());
+        EXPECT_EQ(Platform.ClipboardTexts().back(), expected[i]);
+        EXPECT_STREQ(form.ColorCode, "#66ff00") << "the code itself is kept as written";
+        EXPECT_EQ(form.GlowFadeButton(70)->Caption(), "#66ff00");
+        EXPECT_EQ(form.GradBox1->TopColor(), RGB(102, 255, 0));
     }
     form.CopyFormatItem(TCopyFormat::Rgb)->Click();
     form.GlowFadeButton(89)->Click();

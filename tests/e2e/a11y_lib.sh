@@ -27,7 +27,7 @@ a11y_session() { A11Y_IN_SESSION=1 exec dbus-run-session -- bash "$@"; }
 a11y_start() {
   /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/bus.log" 2>&1 &
   E2E_PIDS+=($!)
-  wait_until 5 a11y_bus_answers || { cat "$E2E_TMP/bus.log" >&2; return 1; }
+  wait_until 30 a11y_bus_answers || { cat "$E2E_TMP/bus.log" >&2; return 1; }
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 a11y_bus_answers() {

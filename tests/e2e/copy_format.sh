@@ -33,7 +33,7 @@ for attempt in 1 2 3 4 5; do
 done
 submenu_shown || fail "key c opened no submenu"
 xdotool key Down Down Down Down Return
-wait_for 10 "the menus to close" no_menu_shown
+wait_for 30 "the menus to close" no_menu_shown
 copy_89_as "rgb(255, 153, 0)"
 
 note "the choice is saved on close and read at the next start"

@@ -2,13 +2,15 @@
 # The Debian packages as a user gets them: built with tools/make-deb.sh, checked by lintian,
 # installed with dpkg -i, run from /usr/bin by an unprivileged user with a fresh home in a
 # private X server (the always-on-top choice made through the menu survives a restart and
-# lives in ~/.config/Hexatint91/, nothing is written under /usr), then removed with dpkg -r
+# lives in ~/.config/Hexatint91/, nothing is written under /usr, every swatch border is
+# whole under a Japanese and an English locale), then removed with dpkg -r
 # leaving none of its files. The development package installs beside it, examples/washdemo
 # builds against /usr with find_package and with pkg-config and draws what it should, and
 # it too removes cleanly. Needs root and dpkg; skips (status 77) without them.
 # Usage: debian_package.sh SOURCE_DIR
 SRC=$1
 source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/borders_lib.sh"
 note() { echo "-- [${SECONDS} s] $*"; }
 skip() { echo "SKIP: $*"; exit 77; }
 source "$SRC/tests/sdk/sdk_lib.sh"
@@ -44,19 +46,23 @@ done
 
 note "what it holds and what it needs"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
+lacks=()
 for path in /usr/bin/Hexatint91 /usr/share/applications/org.hexatint.Hexatint91.desktop \
     /usr/share/metainfo/org.hexatint.Hexatint91.metainfo.xml \
     /usr/share/icons/hicolor/48x48/apps/org.hexatint.Hexatint91.png \
     /usr/share/icons/hicolor/scalable/apps/org.hexatint.Hexatint91.svg \
     /usr/share/doc/hexatint91/copyright /usr/share/doc/hexatint91/changelog.gz \
     /usr/share/man/man1/hexatint91.1.gz; do
-  grep -qx "$path" <<<"$contents" || fail "the package lacks $path"
+  grep -qx "$path" <<<"$contents" || lacks+=("$path")
 done
+[ ${#lacks[@]} -eq 0 ] || fail "the package lacks ${lacks[*]}"
 grep -v '^/usr/' <<<"$contents" | grep -v '^/$' && fail "files outside /usr"
 depends=$(dpkg-deb -f "$deb" Depends)
+lacks=()
 for dep in libqt6widgets6 libc6 qt6-qpa-plugins fonts-konatu; do
-  grep -q "\b$dep\b" <<<"$depends" || fail "Depends lacks $dep: $depends"
+  grep -q "\b$dep\b" <<<"$depends" || lacks+=("$dep")
 done
+[ ${#lacks[@]} -eq 0 ] || fail "Depends lacks ${lacks[*]}: $depends"
 note "Depends: $depends"
 grep -q '^/usr/include/' <<<"$contents" && fail "the program's package holds headers"
 
@@ -118,13 +124,30 @@ ini=$home/.config/Hexatint91/Hexatint91.ini
 [ -f "$ini" ] || fail "no settings file in ~/.config/Hexatint91/ (home holds: $(cd "$home" && find . | tr '\n' ' '))"
 [ "$(cat "$ini")" = "$(printf '[SET]\nFRON=0')" ] || fail "settings file holds: $(cat "$ini")"
 [ "$(stat -c %U "$ini")" = nobody ] || fail "the settings file belongs to $(stat -c %U "$ini")"
+modes=()
 for folder in "$home/.config" "$home/.config/Hexatint91"; do
-  [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder has mode $(stat -c %a "$folder")"
+  [ "$(stat -c %a "$folder")" = 700 ] || modes+=("$folder has mode $(stat -c %a "$folder")")
 done
+[ ${#modes[@]} -eq 0 ] || fail "${modes[*]}"
 
 start_app "$launcher"
 on_top "$WIN" && fail "the second start is on top again: the choice was lost"
 exit_through_menu
+
+# The installed program draws its captions in the face the package depends on: in the
+# wrong one they reach the swatches' borders. Both locales are tried before the verdict.
+note "every swatch border whole at rest, under LANG=ja_JP.UTF-8 and C.UTF-8"
+broken=()
+for locale in ja_JP.UTF-8 C.UTF-8; do
+  # Only the program runs under the locale: this machine need not have it built.
+  sed "s|exec setpriv|LC_ALL=$locale LANG=$locale LANGUAGE= exec setpriv|" "$launcher" >"$launcher-$locale"
+  chmod 755 "$launcher-$locale"
+  start_app "$launcher-$locale"
+  move_to 2 2
+  borders_become c0c0c0 30 || broken+=("under $locale: $BROKEN")
+  exit_through_menu
+done
+[ ${#broken[@]} -eq 0 ] || fail "the installed program's borders are not whole ${broken[*]}"
 written=$(find /usr -newer "$marker" \( -iname '*hexatint*' -o -name '*.ini' \) 2>/dev/null || true)
 [ -z "$written" ] || fail "written under /usr: $written"
 

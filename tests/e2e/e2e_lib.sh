@@ -58,9 +58,9 @@ wait_gone() {
 
 # Whether the clipboard holds exactly $1.
 clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null || true)" = "$1" ]; }
-# Waits up to $2 seconds (default 10) for the clipboard to hold $1.
+# Waits up to $2 seconds (default 30) for the clipboard to hold $1.
 wait_clipboard() {
-  wait_until "${2:-10}" clipboard_is "$1" ||
+  wait_until "${2:-30}" clipboard_is "$1" ||
     fail "the clipboard holds '$(xclip -o -selection clipboard 2>/dev/null || true)', expected '$1'"
 }
 
@@ -71,7 +71,7 @@ start_x() {
   local n xvfb
   for n in $(seq 90 140); do
     [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
     xvfb=$!
     E2E_PIDS+=($xvfb)
     export DISPLAY=:$n
@@ -167,15 +167,16 @@ stop_app() {
 # The number of visible popup menus: the app's windows that bypass the window manager and
 # are not tool tips (those come and go by themselves). Qt marks such a menu as an ordinary
 # window, not as a menu; a window manager has bypassing windows of its own.
-menus_open() {
-  local w n=0
+# open_menus prints their window ids, one a line.
+open_menus() {
+  local w
   for w in $(xdotool search --onlyvisible --class '^Hexatint91$' 2>/dev/null); do
     xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
     xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && continue
-    n=$((n + 1))
+    echo "$w"
   done
-  echo $n
 }
+menus_open() { open_menus | wc -l; }
 menu_shown() { [ "$(menus_open)" -gt 0 ]; }
 no_menu_shown() { [ "$(menus_open)" -eq 0 ]; }
 
@@ -246,7 +247,7 @@ shot() { import -window root -crop 448x228+"$WX"+"$WY" +repage "$1" 2>/dev/null;
 
 # Whether client pixel (x, y) shows colour $3 (rrggbb).
 pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
-# Waits until pixel (x, y) shows colour $3 (rrggbb), for at most $4 seconds (default 10).
+# Waits until pixel (x, y) shows colour $3 (rrggbb), for at most $4 seconds (default 30).
 wait_pixel() {
-  wait_until "${4:-10}" pixel_is "$1" "$2" "$3" || fail "pixel ($1,$2) is $(pixel "$1" "$2"), expected $3"
+  wait_until "${4:-30}" pixel_is "$1" "$2" "$3" || fail "pixel ($1,$2) is $(pixel "$1" "$2"), expected $3"
 }

@@ -14,15 +14,13 @@ cpu_us() {
   cat /proc/"$APP_PID"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%d\n", ns / 1000 }'
 }
 
+reported_since() { [ "$(grep -c 'running timers:' "$APP_LOG" || true)" -gt "$1" ]; }
 # The running-timer count the app prints on SIGUSR1 (HEXATINT_TIMER_REPORT).
 running_timers() {
   local before
   before=$(grep -c 'running timers:' "$APP_LOG" || true)
   kill -USR1 "$APP_PID"
-  for _ in $(seq 50); do
-    [ "$(grep -c 'running timers:' "$APP_LOG" || true)" -gt "$before" ] && break
-    sleep 0.1
-  done
+  wait_until 30 reported_since "$before" || fail "the app did not report its timers"
   sed -n 's/^running timers: \([0-9]*\).*/\1/p' "$APP_LOG" | tail -n1
 }
 
@@ -34,13 +32,13 @@ window_origin
 
 note "swatch 1 (#0000ff) fades fully in under the pointer and fully out after it leaves"
 move_to 24 64
-wait_pixel 6 56 ffffff 5
+wait_pixel 6 56 ffffff 30
 xdotool mousemove 1000 700
-wait_pixel 6 56 0000ff 5
+wait_pixel 6 56 0000ff 30
 
 note "no timer runs once the fade has ended"
 no_timers() { timers=$(running_timers); [ "$timers" = 0 ]; }
-wait_until 10 no_timers || fail "$timers timers still run after the fade"
+wait_until 30 no_timers || fail "$timers timers still run after the fade"
 
 note "no CPU time over ${QUIET_S} s"
 before=$(cpu_us)

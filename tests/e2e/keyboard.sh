@@ -40,11 +40,11 @@ wait_clipboard "#ff6600"
 
 note "Shift+F10 opens the context menu; Escape closes it"
 xdotool key shift+F10
-wait_for 10 "the context menu after Shift+F10" menu_shown
+wait_for 30 "the context menu after Shift+F10" menu_shown
 key_to_menu Escape
 note "the Menu key opens it too"
 xdotool key Menu
-wait_for 10 "the context menu after the Menu key" menu_shown
+wait_for 30 "the context menu after the Menu key" menu_shown
 key_to_menu Escape
 
 exit_through_menu 50

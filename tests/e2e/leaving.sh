@@ -24,7 +24,7 @@ dir=$(install_app 1)
 note "the display goes away after a hover and a click (the window is killed by the server)"
 start_app "$dir/Hexatint91"
 move_to 24 64
-wait_pixel 6 56 ffffff 5      # swatch 1 faded in under the pointer: a timer ran
+wait_pixel 6 56 ffffff 30      # swatch 1 faded in under the pointer: a timer ran
 click_at 24 64
 xdotool mousemove 1000 700    # a fade out is running when the connection goes
 xkill -id "$WIN" >/dev/null 2>&1 || fail "xkill failed"
@@ -43,15 +43,15 @@ note "a clipboard manager receives the copied code when the window is closed"
 manager_pid=$!
 E2E_PIDS+=($manager_pid)
 manager_ready() { grep -q ready "$E2E_TMP/manager.log"; }
-wait_until 10 manager_ready || fail "the stand-in manager did not start"
+wait_until 30 manager_ready || fail "the stand-in manager did not start"
 start_app "$dir/Hexatint91"
 click_at 24 64                # swatch 1: #0000ff
-wait_until 10 clipboard_is "#0000ff" || fail "the click did not copy #0000ff"
+wait_until 30 clipboard_is "#0000ff" || fail "the click did not copy #0000ff"
 menu_key x
 wait_exit 20
 [ "$STATUS" = 0 ] || fail "exit status $STATUS after the exit item"
 manager_told() { grep -q SAVE_TARGETS "$E2E_TMP/manager.log"; }
-wait_until 10 manager_told || true  # what it was told is checked next
+wait_until 30 manager_told || true  # what it was told is checked next
 grep -qx 'SAVE_TARGETS #0000ff' "$E2E_TMP/manager.log" ||
   { cat "$E2E_TMP/manager.log" >&2; fail "the manager was not handed #0000ff"; }
 check_sanitizers

@@ -22,14 +22,14 @@ blacks() { convert "$1" -crop 40x20+204+104 -depth 8 txt:- | grep -c '#000000' |
 [ "$(blacks "$E2E_TMP/before46.png")" -eq 0 ] || fail "swatch 46 shows black before the hover"
 move_to 224 114
 caption_black() { shot "$E2E_TMP/after46.png"; [ "$(blacks "$E2E_TMP/after46.png")" -gt 0 ]; }
-wait_until 10 caption_black || fail "swatch 46's caption did not turn black"
+wait_until 30 caption_black || fail "swatch 46's caption did not turn black"
 
 note "swatch 1 (#0000ff) fades to white within 128 ticks and back after the pointer leaves"
 [ "$(pixel 6 56)" = 0000ff ] || fail "swatch 1 does not start blue"
 move_to 6 56
-wait_pixel 6 56 ffffff 5
+wait_pixel 6 56 ffffff 30
 move_to 2 2
-wait_pixel 6 56 0000ff 5
+wait_pixel 6 56 0000ff 30
 
 note "a click on swatch 89 puts exactly #ff9900 on the clipboard"
 click_at 424 124

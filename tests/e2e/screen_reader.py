@@ -8,9 +8,11 @@
   screen_reader.py menu           the names of the context menu's items, submenus' included
   screen_reader.py ontop          the always-on-top menu item's state: checked or unchecked
   screen_reader.py press-ontop    runs that item's press action
-  screen_reader.py events STATE SECS
-                                  the objects that gained or lost STATE (focused, checked) in
-                                  SECS seconds, one "name gained|lost" a line
+  screen_reader.py events STATE SECS HEARD...
+                                  prints "listening", then the objects that gain or lose
+                                  STATE (focused, checked), one "name gained|lost" a line,
+                                  until every HEARD line has come (exit 0) or SECS seconds
+                                  have passed (exit 1)
   screen_reader.py described NAME SECS
                                   waits up to SECS seconds for the description of the push
                                   button named NAME to change; prints "NAME described" then,
@@ -51,9 +53,15 @@ def buttons():
     return find(pyatspi.ROLE_PUSH_BUTTON)
 
 
+# The always-on-top item's names, in the app's languages.
+ONTOP_NAMES = ("Always on top", "常に手前に表示(S)")
+
+
 def ontop():
-    # The menu's first item keeps the window on top of others.
-    return find(pyatspi.ROLE_MENU_ITEM)[0]
+    for item in find(pyatspi.ROLE_MENU_ITEM):
+        if item.name in ONTOP_NAMES:
+            return item
+    sys.exit(3)
 
 
 def press(node):
@@ -108,14 +116,27 @@ def main():
     elif command == "press-ontop":
         press(ontop())
     elif command == "events":
+        awaited = set(sys.argv[4:])
+        result = {"code": 1}
+
         def heard(event):
-            if event.source is not None:
-                print(event.source.name, "gained" if event.detail1 == 1 else "lost", flush=True)
+            if event.source is None:
+                return
+            line = "%s %s" % (event.source.name, "gained" if event.detail1 == 1 else "lost")
+            print(line, flush=True)
+            awaited.discard(line)
+            if not awaited:
+                result["code"] = 0
+                pyatspi.Registry.stop()
 
         pyatspi.Registry.registerEventListener(heard, "object:state-changed:" + sys.argv[2])
-        threading.Timer(float(sys.argv[3]), pyatspi.Registry.stop).start()
+        deadline = threading.Timer(float(sys.argv[3]), pyatspi.Registry.stop)
+        deadline.daemon = True
+        deadline.start()
         print("listening", flush=True)
         pyatspi.Registry.start()
+        deadline.cancel()
+        sys.exit(result["code"])
 
 
 if __name__ == "__main__":

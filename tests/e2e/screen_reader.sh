@@ -21,7 +21,8 @@ a11y_start || skip "the accessibility bus did not start"
 
 start_x
 dir=$(install_app 1)
-start_app "$dir/Hexatint91"
+# In English, where the always-on-top item is named "Always on top".
+LANG=C.UTF-8 start_app "$dir/Hexatint91"
 window_origin
 move_to 2 2
 xdotool windowfocus --sync "$WIN"
@@ -32,28 +33,31 @@ swatches_listed() {
   names=$(reader buttons 2>/dev/null || true)
   [ "$(grep -c '^#' <<<"$names")" -eq 91 ]
 }
-wait_until 10 swatches_listed || { echo "$names" >&2; fail "the bus shows $(grep -c '^#' <<<"$names") swatches"; }
+wait_until 30 swatches_listed || { echo "$names" >&2; fail "the bus shows $(grep -c '^#' <<<"$names") swatches"; }
 grep -qx '#ff9900' <<<"$names" || fail "no button named #ff9900"
 
 note "nothing is focused at start; End, Shift+Tab, Shift+Tab focus #ff9900 and announce it"
 [ -z "$(reader focused)" ] || fail "a swatch reports focus before any key"
-# Starts listening for changes of state $1 for $2 seconds into $3; sets LISTENER.
+# Starts listening for changes of state $1 into $2 until the events after it ("name
+# gained|lost") have all come, for at most 15 s (within reader's 20); sets LISTENER.
 listen() {
-  reader events "$1" "$2" >"$3" 2>&1 &
+  local state=$1 file=$2
+  shift 2
+  reader events "$state" 15 "$@" >"$file" 2>&1 &
   LISTENER=$!
-  wait_until 5 grep -q listening "$3" || fail "the client did not start listening"
+  wait_until 30 grep -q listening "$file" || fail "the client did not start listening"
 }
-listen focused 6 "$E2E_TMP/events.txt"
+# Waits for the listener to hear all it awaits; fails with $1 (what was missed) otherwise.
+heard_all() { wait "$LISTENER" || { cat "$2" >&2; fail "$1"; }; }
+listen focused "$E2E_TMP/events.txt" '#ffcc00 gained' '#ff9900 gained'
 xdotool key End shift+Tab shift+Tab
 focused_is() { [ "$(reader focused)" = "$1" ]; }
-wait_until 10 focused_is "#ff9900" || fail "the focused button is '$(reader focused)'"
-wait "$LISTENER" || true
-grep -qx '#ff9900 gained' "$E2E_TMP/events.txt" || { cat "$E2E_TMP/events.txt" >&2; fail "no focus event for #ff9900"; }
-grep -qx '#ffcc00 gained' "$E2E_TMP/events.txt" || fail "the step on the way (#ffcc00) was not announced"
+wait_until 30 focused_is "#ff9900" || fail "the focused button is '$(reader focused)'"
+heard_all "no focus event for #ff9900, or for the step on the way (#ffcc00)" "$E2E_TMP/events.txt"
 
 note "Up moves the accessible focus to #ff6600"
 xdotool key Up
-wait_until 10 focused_is "#ff6600" || fail "after Up the focused button is '$(reader focused)'"
+wait_until 30 focused_is "#ff6600" || fail "after Up the focused button is '$(reader focused)'"
 
 note "the press action of #3366ff puts its code on the clipboard"
 reader press '#3366ff' || fail "no press action on #3366ff"
@@ -61,11 +65,10 @@ wait_clipboard "#3366ff"
 
 note "the always-on-top item reports its check mark, and the change is announced"
 [ "$(reader ontop)" = checked ] || fail "the on-top item reads '$(reader ontop)' at start"
-listen checked 5 "$E2E_TMP/checked.txt"
+listen checked "$E2E_TMP/checked.txt" 'Always on top lost'
 reader press-ontop
-wait "$LISTENER" || true
+heard_all "the on-top item's change was not announced" "$E2E_TMP/checked.txt"
 [ "$(reader ontop)" = unchecked ] || fail "the on-top item reads '$(reader ontop)' after its press"
-grep -q ' lost$' "$E2E_TMP/checked.txt" || { cat "$E2E_TMP/checked.txt" >&2; fail "the change was not announced"; }
 
 stop_app
 check_sanitizers

@@ -97,7 +97,7 @@ dismiss_box() {
 responds() {
   printf 'nothing' | xclip -selection clipboard
   click_at 424 124
-  wait_until 10 clipboard_is "#ff9900" ||
+  wait_until 30 clipboard_is "#ff9900" ||
     fail "the window did not answer a click (clipboard '$(xclip -o -selection clipboard 2>/dev/null || true)')"
 }
 
@@ -267,11 +267,14 @@ peak_mib() { awk '/^VmHWM:/ { print int($2 / 1024) }' /proc/"$APP_PID"/status; }
 
 # Start-up times are compared with one without a settings file: a FIFO or a device read
 # would hold the start for ever or for long, which the comparison (and the deadline) catch.
+# A busy host stretches every start by its own amount, so a start passes within twice the
+# plain one and a second more: a read of the whole file would take many times that.
 dir=$(install_app plain)
 t0=$(now_ms)
 start_app "$dir/Hexatint91"
 base_ms=$(($(now_ms) - t0))
 stop_app
+as_fast() { [ "$1" -le $((2 * base_ms + 1000)) ]; }
 note "start-up without a settings file: ${base_ms} ms"
 
 note "a FIFO or a link to /dev/zero in place of the file: start-up as fast, never opened, saved in the config folder"
@@ -283,7 +286,7 @@ for shape in fifo zero; do
   start_app "$dir/Hexatint91"
   shape_ms=$(($(now_ms) - t0))
   note "$shape: start-up ${shape_ms} ms"
-  [ $shape_ms -le $((base_ms + 1000)) ] || fail "start-up with a $shape took ${shape_ms} ms against ${base_ms} ms"
+  as_fast $shape_ms || fail "start-up with a $shape took ${shape_ms} ms against ${base_ms} ms"
   on_top "$WIN" || fail "the window does not start on top"
   toggle_on_top no
   menu_key x
@@ -300,7 +303,7 @@ truncate -s 64G "$dir/Hexatint91.ini"
 t0=$(now_ms)
 start_app "$dir/Hexatint91"
 sparse_ms=$(($(now_ms) - t0))
-[ $sparse_ms -le $((base_ms + 1000)) ] || fail "start-up with 64 GB took ${sparse_ms} ms against ${base_ms} ms"
+as_fast $sparse_ms || fail "start-up with 64 GB took ${sparse_ms} ms against ${base_ms} ms"
 before_mib=$(peak_mib)
 menu_key x
 error_box
@@ -340,7 +343,7 @@ t0=$(now_ms)
 start_app "$dir/Hexatint91"
 huge_ms=$(($(now_ms) - t0))
 note "start-up: ${base_ms} ms without a file, ${huge_ms} ms with 100 MB"
-[ $huge_ms -le $((base_ms + 1000)) ] || fail "start-up with a 100 MB file took ${huge_ms} ms against ${base_ms} ms"
+as_fast $huge_ms || fail "start-up with a 100 MB file took ${huge_ms} ms against ${base_ms} ms"
 on_top "$WIN" && fail "FRON=0 was not read"
 toggle_on_top yes
 menu_key x
@@ -352,37 +355,74 @@ cmp -s "$dir/old.ini" "$dir/Hexatint91.ini" || fail "the 100 MB file changed"
 [ "$(listing "$dir")" = "Hexatint91 Hexatint91.ini old.ini " ] || fail "left in the folder: $(listing "$dir")"
 rm -f "$dir"/*.ini
 
-note "killed (SIGKILL) at random points while writing a file near the size limit: the old or the new file"
-{ printf '[SET]\nFRON=0\n'; filler 4000000; } >"$dir/old.ini"
-{ printf '[SET]\nFRON=1\n'; tail -c +14 "$dir/old.ini"; } >"$dir/new.ini"
-cp "$dir/old.ini" "$dir/Hexatint91.ini"
-start_app "$dir/Hexatint91"
-toggle_on_top yes
+note "killed (SIGKILL) while writing a file near the size limit: the old or the new file, never a mix"
+# Old and new differ in length and all through: FRON=00 (read as 0) becomes FRON=1, which
+# moves every later byte by one, and the numbered lines after it never read alike shifted.
+# A writer that rewrote the file in place and was killed midway would leave a mix of both.
+numbered() { awk -v n="$1" 'BEGIN { for (i = 1; i <= n; i++) printf "Line%07d=value %d, kept byte for byte\n", i, i }'; }
+{ printf '[SET]\nFRON=00\n[Kept]\n'; numbered 94000; } >"$dir/old.ini"
+{ printf '[SET]\nFRON=1\n[Kept]\n'; numbered 94000; } >"$dir/new.ini"
+note "old $(stat -c %s "$dir/old.ini") bytes, new $(stat -c %s "$dir/new.ini") bytes"
+# The outcome of a round: fails on a torn file or anything left beside it.
+judge() {
+  if cmp -s "$dir/old.ini" "$dir/Hexatint91.ini"; then
+    note "round $1, $2: old file"
+  elif cmp -s "$dir/new.ini" "$dir/Hexatint91.ini"; then
+    note "round $1, $2: new file"
+  else
+    fail "round $1 ($2): torn settings file ($(stat -c %s "$dir/Hexatint91.ini") bytes)"
+  fi
+  [ "$(listing "$dir")" = "Hexatint91 Hexatint91.ini new.ini old.ini " ] || fail "round $1 left: $(listing "$dir")"
+}
+# Starts the app on the old file and makes the change the close will save, with the menu
+# open for the exit key.
+ready_to_close() {
+  cp "$dir/old.ini" "$dir/Hexatint91.ini"
+  start_app "$dir/Hexatint91"
+  on_top "$WIN" && fail "FRON=00 was not read as 0"
+  toggle_on_top yes
+  open_menu
+}
+# Starts the watcher that kills process $1 $2 microseconds after the settings file
+# changes (0: only reports when), and waits until it is looking.
+watch_file() {
+  /usr/bin/python3 "$HERE/kill_on_change.py" "$dir/Hexatint91.ini" "$1" "$2" 60 >"$E2E_TMP/watcher.txt" &
+  WATCHER=$!
+  wait_for 20 "the file watcher" grep -q watching "$E2E_TMP/watcher.txt"
+}
+ready_to_close
+watch_file 0 0
 t0=$(now_ms)
-menu_key x
+key_to_menu x
+wait "$WATCHER" || fail "the file watcher failed"
 wait_exit 60
 close_ms=$(($(now_ms) - t0))
-note "the close with 4 MB took ${close_ms} ms"
+changed_at=$(sed -n 's/^changed at //p' "$E2E_TMP/watcher.txt")
+[ -n "$changed_at" ] || fail "the close did not change the file"
+save_ms=$((changed_at - t0))
+note "from the exit key the file changed after ${save_ms} ms, the app ended after ${close_ms} ms"
 cmp -s "$dir/new.ini" "$dir/Hexatint91.ini" || fail "the 4 MB file was not rewritten exactly"
 [ "$(listing "$dir")" = "Hexatint91 Hexatint91.ini new.ini old.ini " ] || fail "left in the folder: $(listing "$dir")"
 RANDOM=91
+# Kills at random moments between the exit key and a little after the file changed then.
 for round in 1 2 3 4 5 6; do
-  cp "$dir/old.ini" "$dir/Hexatint91.ini"
-  start_app "$dir/Hexatint91"
-  toggle_on_top yes
-  menu_key x
-  delay_ms=$(((RANDOM * 32768 + RANDOM) % (close_ms + 1)))
+  ready_to_close
+  delay_ms=$(((RANDOM * 32768 + RANDOM) % (save_ms + 50)))
+  xdotool key x
   sleep "$((delay_ms / 1000)).$(printf '%03d' $((delay_ms % 1000)))"
   kill -KILL "$APP_PID" 2>/dev/null || true
   wait "$APP_PID" 2>/dev/null || true
-  if cmp -s "$dir/old.ini" "$dir/Hexatint91.ini"; then
-    note "round $round, killed after ${delay_ms} ms: old file"
-  elif cmp -s "$dir/new.ini" "$dir/Hexatint91.ini"; then
-    note "round $round, killed after ${delay_ms} ms: new file"
-  else
-    fail "round $round: torn settings file"
-  fi
-  [ "$(listing "$dir")" = "Hexatint91 Hexatint91.ini new.ini old.ini " ] || fail "round $round left: $(listing "$dir")"
+  judge "$round" "killed ${delay_ms} ms after the exit key"
+done
+# Kills within 0.2 ms of the file's first change on disk: a writer that writes
+# in place is caught in its first write, one that renames a whole file over it is done.
+for round in 7 8 9 10 11 12; do
+  ready_to_close
+  watch_file "$APP_PID" $((RANDOM % 200))
+  key_to_menu x
+  wait "$WATCHER" || fail "the file watcher failed"
+  wait_gone "$APP_PID" 20
+  judge "$round" "$(cat "$E2E_TMP/watcher.txt" | tail -n1)"
 done
 rm -f "$dir/old.ini" "$dir/new.ini" "$dir/Hexatint91.ini"
 

@@ -24,17 +24,14 @@ window_origin
 # Resident memory of the app in kB.
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$APP_PID/status"; }
 
-# Waits until the app has used no CPU for half a second (its input is all handled).
+# Waits until the app's own timer report reads 0 (every fade has ended), for at most $1
+# seconds (default 60). A quiet spell of CPU says nothing on a busy host, where the app may
+# wait its turn for longer than a fade with its fades still due.
 wait_idle() {
-  local before after
-  for _ in $(seq 600); do
-    before=$(awk '{ print $14 + $15 }' "/proc/$APP_PID/stat")
-    sleep 0.5
-    after=$(awk '{ print $14 + $15 }' "/proc/$APP_PID/stat")
-    [ "$before" = "$after" ] && return 0
-  done
-  fail "the app never went idle"
+  local limit=${1:-60}
+  wait_until "$limit" no_timers_running || fail "$timers timers still run ${limit} s after the last event"
 }
+no_timers_running() { timers=$(running_timers); [ "$timers" = 0 ]; }
 
 # Asks the app for its report (SIGUSR1) and waits for it to appear in its log.
 ask_report() {
@@ -42,7 +39,7 @@ ask_report() {
   lines=$(grep -c '^running timers:' "$APP_LOG" || true)
   kill -USR1 "$APP_PID"
   # The report is one write, so its lines arrive together.
-  wait_until 10 reported_more "$lines" || fail "the app did not report"
+  wait_until 30 reported_more "$lines" || fail "the app did not report"
 }
 reported_more() { [ "$(grep -c '^running timers:' "$APP_LOG" || true)" -gt "$1" ]; }
 # The number of timers running in the app now.
@@ -101,6 +98,7 @@ done
 note "all $events events sent; letting the fades end"
 xdotool mousemove --sync $((WX + 2)) $((WY + 2))
 wait_idle
+note "no timer runs once the fades have ended"
 kill -0 "$APP_PID" 2>/dev/null || fail "the app died"
 final=$(rss)
 heap_final=$(heap_kb)
@@ -114,9 +112,6 @@ else
   [ $((final - baseline)) -le 1024 ] && [ $((baseline - final)) -le 1024 ] ||
     memory_fault="resident memory moved by $((final - baseline)) kB"
 fi
-timers=$(running_timers)
-note "running timers while idle: $timers"
-[ "$timers" = 0 ] || fail "$timers timers still run while idle"
 
 note "the window still answers and closes"
 printf 'nothing' | xclip -selection clipboard

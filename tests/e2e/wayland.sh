@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A Wayland session: sway on its headless backend, run by an unprivileged user. Started
-# with no platform chosen, the window comes up through Xwayland (where it can stay on top
-# and keep its tool-window frame) and shows on the screen (a grim screenshot holds its
-# swatches); a platform the user sets (QT_QPA_PLATFORM=wayland) is honoured: the window
-# is then a native Wayland one. Skips (status 77) without sway, grim or Xwayland.
+# with no platform chosen, the window comes up through Xwayland, keeps its tool window's
+# type there (sway reads it and floats the window above tiled ones at its own size) and
+# shows on the screen (a grim screenshot holds its swatches); a platform the user sets
+# (QT_QPA_PLATFORM=wayland) is honoured: the window is then a native Wayland one. Skips
+# (status 77) without sway, grim or Xwayland.
 # Usage: wayland.sh PATH/TO/Hexatint91
 APP=$1
 source "$(dirname "$0")/e2e_lib.sh"
@@ -52,25 +53,31 @@ while :; do
 done
 msg() { "${user[@]}" SWAYSOCK="$sock" swaymsg "$@"; }
 
-# The window's shell in sway's tree ("xwayland" or "xdg_shell"), or nothing while absent.
+# The window in sway's tree: its shell ("xwayland" or "xdg_shell"), process id, place and
+# size, whether sway floats it (floating or tiled) and its X window type (xwayland only,
+# else "-"); nothing while absent.
 window_shell() {
   msg -t get_tree -r 2>/dev/null | python3 -c '
 import json, sys
-def walk(node):
+def walk(node, floating):
     if node.get("name") == "Hexatint91" and node.get("pid"):
         r = node.get("rect", {})
-        print(node.get("shell"), node.get("pid"), r.get("x"), r.get("y"), r.get("width"), r.get("height"))
+        kind = (node.get("window_properties") or {}).get("window_type") or "-"
+        print(node.get("shell"), node.get("pid"), r.get("x"), r.get("y"), r.get("width"), r.get("height"),
+              "floating" if floating else "tiled", kind)
         sys.exit(0)
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        walk(child)
-walk(json.load(sys.stdin))'
+    for child in node.get("nodes", []):
+        walk(child, floating)
+    for child in node.get("floating_nodes", []):
+        walk(child, True)
+walk(json.load(sys.stdin), False)'
 }
 
 # Starts the app inside the session (with $1 as extra environment), waits for its window
 # and checks its shell is $2; then a screenshot must show the swatches.
 run_in_session() {
   local log=$logs/app-$2.log pidfile=$logs/pid-$2
-  msg exec "env $1 sh -c 'echo \$\$ >$pidfile; exec $dir/Hexatint91 >$log 2>&1'" >/dev/null
+  msg exec "env $1 sh -c 'echo \$DISPLAY >$logs/display-$2; echo \$\$ >$pidfile; exec $dir/Hexatint91 >$log 2>&1'" >/dev/null
   local deadline=$((SECONDS + 30)) found=""
   while :; do
     found=$(window_shell || true)
@@ -78,10 +85,11 @@ run_in_session() {
     [ $SECONDS -ge $deadline ] && { cat "$log" >&2; fail "no window named Hexatint91 in sway's tree"; }
     sleep 0.2
   done
-  read -r shell pid _ _ width height <<<"$found"
+  read -r shell pid _ _ width height layout kind <<<"$found"
   E2E_PIDS+=($pid)
-  note "window: shell $shell, ${width}x$height"
+  note "window: shell $shell, ${width}x$height, $layout, window type $kind"
   [ "$shell" = "$2" ] || fail "the window runs on $shell, expected $2"
+  [ "$2" = xwayland ] && tool_window_on_top "$logs/display-$2" "$layout" "$kind"
   local shot=$logs/shot-$2.png count=0
   deadline=$((SECONDS + 15))
   while :; do
@@ -100,6 +108,27 @@ run_in_session() {
     [ $SECONDS -ge $deadline ] && fail "the app did not end"
     sleep 0.1
   done
+}
+
+# Through Xwayland the window keeps the tool window's type, read from the X server ($1
+# holds its display), and sway reads it: it floats the window at its own size, above every
+# tiled window, instead of tiling it. (Sway keeps no on-top mark of its own: it rewrites
+# _NET_WM_STATE, so the mark itself is checked under an X window manager, in
+# window_manager.sh.)
+tool_window_on_top() {
+  local display problems=() id
+  display=$(cat "$1")
+  [ "$2" = floating ] || problems+=("sway tiles it")
+  [ "$3" = toolbar ] || [ "$3" = utility ] || problems+=("sway sees window type $3")
+  id=$("${user[@]}" DISPLAY="$display" xdotool search --onlyvisible --name '^Hexatint91$' 2>/dev/null | head -n1 || true)
+  if [ -z "$id" ]; then
+    problems+=("no window named Hexatint91 on Xwayland's display '$display'")
+  else
+    "${user[@]}" DISPLAY="$display" xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_UTILITY ||
+      problems+=("X window type: $("${user[@]}" DISPLAY="$display" xprop -id "$id" _NET_WM_WINDOW_TYPE)")
+  fi
+  [ ${#problems[@]} -eq 0 ] || fail "through Xwayland: $(printf '%s; ' "${problems[@]}")"
+  note "through Xwayland: a tool window ($3) that sway floats above tiled ones"
 }
 
 note "no platform chosen: through Xwayland"

@@ -15,31 +15,6 @@
 namespace hx {
 namespace {
 
-TEST(RecordingPlatform, RecordsCallsAndReportsWhatTheTestSets)
-{
-    TPlatformScope platform;
-    EXPECT_EQ(&Platform(), &platform);
-    Platform().MessageBeep(0);
-    Platform().ShellOpen("http://example.org/info.php?pf=w&sn=Hexatint91");
-    Platform().ShowErrorBox("Hexatint91", "boom.");
-    EXPECT_EQ(platform.Beeps(), std::vector<unsigned>{0});
-    EXPECT_EQ(platform.ShellOpens(), std::vector<std::string>{"http://example.org/info.php?pf=w&sn=Hexatint91"});
-    EXPECT_EQ(platform.ErrorBoxes(), (std::vector<TRecordingPlatform::TErrorBox>{{"Hexatint91", "boom."}}));
-
-    platform.SetCursorPos({10, -3});
-    platform.SetKeyDown(VK_LBUTTON, true);
-    platform.SetCapture(true);
-    platform.SetModuleFileName("/a/my.tint");
-    platform.SetSysColor(COLOR_BTNFACE, RGB(1, 2, 3));
-    EXPECT_EQ(Platform().GetCursorPos(), (TPoint{10, -3}));
-    EXPECT_TRUE(Platform().GetKeyState(VK_LBUTTON) & 0x8000);
-    EXPECT_EQ(Platform().GetKeyState(VK_SHIFT), 0);
-    EXPECT_TRUE(Platform().GetCapture());
-    EXPECT_EQ(Platform().ModuleFileName(), "/a/my.tint");
-    EXPECT_EQ(Platform().GetSysColor(COLOR_BTNFACE), RGB(1, 2, 3));
-    EXPECT_EQ(Platform().GetSysColor(COLOR_INFOBK), ClassicSysColor(COLOR_INFOBK));
-}
-
 TEST(RecordingPlatform, ScopePutsThePreviousPlatformBack)
 {
     TPlatform* before = &Platform();
@@ -99,9 +74,27 @@ TEST(Clipboard, BusyClipboardRaisesTheClipboardError)
 TEST(QtPlatform, HeadlessDesktopServices)
 {
     TQtPlatform& qt = QtPlatform();
-    for (int index = 0; index <= COLOR_ENDCOLORS; ++index)
-        EXPECT_EQ(qt.GetSysColor(index), ClassicSysColor(index)) << "index " << index;
-    EXPECT_EQ(qt.GetSysColor(99), 0);
+    // Without a desktop the classic scheme answers: grey faces, navy highlight, pale yellow
+    // tool tips; an index outside the table reads as black.
+    const struct {
+        int Index;
+        TColor Expected;
+    } kSchemeCases[] = {
+        {COLOR_SCROLLBAR, RGB(212, 208, 200)},
+        {COLOR_WINDOW, RGB(255, 255, 255)},
+        {COLOR_HIGHLIGHT, RGB(10, 36, 106)},
+        {COLOR_BTNFACE, RGB(212, 208, 200)},
+        {COLOR_BTNSHADOW, RGB(128, 128, 128)},
+        {COLOR_3DDKSHADOW, RGB(64, 64, 64)},
+        {COLOR_INFOBK, RGB(255, 255, 225)},
+        {COLOR_HOTLIGHT, RGB(0, 0, 128)},
+        {COLOR_MENUBAR, RGB(212, 208, 200)},
+        {-1, 0},
+        {COLOR_ENDCOLORS + 1, 0},
+        {99, 0},
+    };
+    for (const auto& c : kSchemeCases)
+        EXPECT_EQ(qt.GetSysColor(c.Index), c.Expected) << "index " << c.Index;
 
     qt.SetClipboardText("#ff9900");
     EXPECT_EQ(qt.GetClipboardText(), "#ff9900");

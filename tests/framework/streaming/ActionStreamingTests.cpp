@@ -17,6 +17,17 @@
 namespace hx {
 namespace {
 
+// The message of the read error that reading text into root raises, or "no error".
+std::string ReadError(TComponent& root, const std::string& text, const std::string& file)
+{
+    try {
+        ReadComponent(&root, text, file);
+    } catch (const EReadError& e) {
+        return e.Message();
+    }
+    return "no error";
+}
+
 const char* const kEditorBody =
     "  object Actions1: TActionList\n"
     "    object BoldAction: TAction\n"
@@ -186,22 +197,29 @@ TEST_F(ActionStreaming, AReferenceReachesAnActionOfAnotherForm)
         << "no longer linked: the caption is its own";
 
     TForm other(nullptr);
-    EXPECT_THROW(ReadComponent(&other, "object Tools2: TForm\n  object X: TSpeedButton\n    Action = Gone.SaveAction\n"
-                                      "  end\nend\n",
-                               "Tools.form"),
-                 EReadError);
+    EXPECT_EQ(ReadError(other,
+                        "object Tools2: TForm\n  object X: TSpeedButton\n    Action = Gone.SaveAction\n"
+                        "  end\nend\n",
+                        "Tools.form"),
+              "Tools.form:3:14: Component Gone.SaveAction not found");
 }
 
 TEST_F(ActionStreaming, MisplacedActionsAndNegativeLimitsAreReadErrors)
 {
-    const char* const cases[] = {
-        "object F: TForm\n  object A: TAction\n  end\nend\n",
-        "object F: TForm\n  object B: TSpeedButton\n    Constraints.MinWidth = -1\n  end\nend\n",
-        "object F: TForm\n  BiDiMode = bdUpsideDown\nend\n",
+    const struct {
+        const char* Text;
+        const char* Error;
+    } cases[] = {
+        {"object F: TForm\n  object A: TAction\n  end\nend\n",
+         "Bad.form:2:3: Action A must be placed in an action list"},
+        {"object F: TForm\n  object B: TSpeedButton\n    Constraints.MinWidth = -1\n  end\nend\n",
+         "Bad.form:3:28: Cannot set Constraints.MinWidth: A size constraint cannot be negative (-1)"},
+        {"object F: TForm\n  BiDiMode = bdUpsideDown\nend\n",
+         "Bad.form:2:14: bdUpsideDown is not a value of TBiDiMode"},
     };
-    for (const char* text : cases) {
+    for (const auto& c : cases) {
         TForm form(nullptr);
-        EXPECT_THROW(ReadComponent(&form, text, "Bad.form"), EReadError) << text;
+        EXPECT_EQ(ReadError(form, c.Text, "Bad.form"), c.Error) << c.Text;
     }
 }
 

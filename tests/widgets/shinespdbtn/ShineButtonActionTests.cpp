@@ -3,6 +3,7 @@
 // working; the button's pixels take no account of BiDiMode; all four new properties stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,8 +93,9 @@ TEST_F(ShineAction, AClickRunsTheActionAndFreeingItLeavesTheButtonWorking)
     EXPECT_EQ(button->Caption(), "Alone");
 }
 
-// The shine button's drawing has no notion of reading order: every mode, taken from the
-// form or set on the button, leaves every pixel of a glyph-and-caption button as it was.
+// The shine button's drawing has no notion of reading order: every right-to-left mode,
+// taken from the form or set on the button, leaves every pixel of a glyph-and-caption
+// button as the left-to-right drawing has it.
 class ShineBiDiPixels : public ShineFormTest, public ::testing::WithParamInterface<TBiDiMode> {
 protected:
     ShineBiDiPixels()
@@ -117,7 +119,9 @@ protected:
 
 TEST_P(ShineBiDiPixels, EveryModeDrawsTheSamePixels)
 {
+    ASSERT_EQ(button->BiDiMode(), bdLeftToRight);
     const std::vector<TColor> reference = Pixels();
+    EXPECT_EQ(std::count(reference.begin(), reference.end(), RGB(0x12, 0x34, 0x56)), 2) << "the glyph is drawn";
     form.SetBiDiMode(GetParam());
     ASSERT_EQ(button->BiDiMode(), GetParam());
     EXPECT_EQ(Pixels(), reference) << "taken from the form";
@@ -125,12 +129,12 @@ TEST_P(ShineBiDiPixels, EveryModeDrawsTheSamePixels)
     button->ForceState(ssDown);
     const std::vector<TColor> down = Pixels();
     button->SetBiDiMode(bdLeftToRight);
+    EXPECT_NE(down, reference) << "the pressed look is a drawing of its own";
     EXPECT_EQ(Pixels(), down) << "pressed look";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ShineBiDiPixels,
-                         ::testing::Values(bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign,
-                                           bdRightToLeftReadingOnly));
+                         ::testing::Values(bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly));
 
 TEST(ShineStreaming, ActionBiDiModeConstraintsAndParentBiDiModeRoundTrip)
 {
