@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QUrl>
 
 #include <chrono>
@@ -19,21 +20,42 @@
 #include <system_error>
 
 #include "framework/core/Exception.h"
-#include "framework/services/TickGroup.h"
 #include "framework/services/Translator.h"
 
 namespace hx {
 
-// Timers of one interval share one toolkit timer (TickGroup.h). A group's timer stops when
-// its last member leaves and stays for the next one: starting a fade makes no toolkit object.
-struct TQtPlatform::TImpl {
-    struct TGroup {
-        TTickGroup Members;
-        QTimer Timer;
+namespace {
+
+// Every platform timer is a toolkit timer of its own, started on this one object: the toolkit
+// ticks each at its own due times, keeps ticking the others while one handler runs a nested
+// loop (a modal box), and lets any handler stop or start any timer, its own included.
+class TTimerHost final : public QObject {
+public:
+    struct TEntry {
+        int Id;  // the platform's id, handed to the caller
+        std::shared_ptr<const std::function<void()>> Tick;
     };
-    std::map<int, std::unique_ptr<TGroup>> Groups;  // by interval
-    std::map<int, int> IntervalOf;                  // by timer id
-    int NextId = 1;
+    std::map<int, TEntry> ByToolkitId;
+    std::map<int, int> ToolkitIdOf;  // by the platform's id
+
+protected:
+    void timerEvent(QTimerEvent* e) override
+    {
+        auto it = ByToolkitId.find(e->timerId());
+        if (it == ByToolkitId.end())
+            return;
+        // The handler may stop its own timer and free what it belongs to: the tick is kept
+        // alive until it returns.
+        const std::shared_ptr<const std::function<void()>> tick = it->second.Tick;
+        Guarded(*tick);
+    }
+};
+
+} // namespace
+
+struct TQtPlatform::TImpl {
+    std::unique_ptr<TTimerHost> Timers;
+    int NextTimerId = 1;
     TPoint Seen{};
     TShiftState SeenKeys = 0;
     std::chrono::steady_clock::time_point SeenAt{};
@@ -226,37 +248,29 @@ int TQtPlatform::StartTimer(int intervalMs, std::function<void()> tick)
 {
     if (!QCoreApplication::instance())
         return 0;
-    std::unique_ptr<TImpl::TGroup>& slot = FImpl->Groups[intervalMs];
-    if (!slot) {
-        slot = std::make_unique<TImpl::TGroup>();
-        TImpl::TGroup* group = slot.get();
-        group->Timer.setTimerType(Qt::PreciseTimer);
-        group->Timer.setInterval(intervalMs);
-        QObject::connect(&group->Timer, &QTimer::timeout, [group] {
-            group->Members.Tick();
-            if (group->Members.Empty())
-                group->Timer.stop();
-        });
-    }
-    TImpl::TGroup& group = *slot;
-    const int id = FImpl->NextId++;
-    group.Members.Add(id, std::move(tick), intervalMs, group.Timer.isActive() ? group.Timer.remainingTime() : -1);
-    if (!group.Timer.isActive())
-        group.Timer.start();
-    FImpl->IntervalOf[id] = intervalMs;
+    if (!FImpl->Timers)
+        FImpl->Timers = std::make_unique<TTimerHost>();
+    TTimerHost& host = *FImpl->Timers;
+    const int toolkitId = host.startTimer(std::chrono::milliseconds(intervalMs), Qt::PreciseTimer);
+    if (toolkitId == 0)
+        return 0;
+    const int id = FImpl->NextTimerId++;
+    host.ByToolkitId[toolkitId] = {id, std::make_shared<const std::function<void()>>(std::move(tick))};
+    host.ToolkitIdOf[id] = toolkitId;
     return id;
 }
 
 void TQtPlatform::StopTimer(int id)
 {
-    auto it = FImpl->IntervalOf.find(id);
-    if (it == FImpl->IntervalOf.end())
+    if (!FImpl->Timers)
         return;
-    TImpl::TGroup& group = *FImpl->Groups.at(it->second);
-    FImpl->IntervalOf.erase(it);
-    group.Members.Remove(id);
-    if (group.Members.Empty())
-        group.Timer.stop();
+    TTimerHost& host = *FImpl->Timers;
+    auto it = host.ToolkitIdOf.find(id);
+    if (it == host.ToolkitIdOf.end())
+        return;
+    host.killTimer(it->second);
+    host.ByToolkitId.erase(it->second);
+    host.ToolkitIdOf.erase(it);
 }
 
 void TQtPlatform::ProcessEventsFor(int ms)

@@ -25,8 +25,8 @@ public:
     void SetClipboardText(const std::string& text) override;
     std::string GetClipboardText() override;
     void ShowErrorBox(const std::string& caption, const std::string& text) override;
-    // Precise timers, those of one interval sharing one tick (TickGroup.h); ticks run on
-    // the GUI thread from the event loop.
+    // Precise toolkit timers, one for each timer: ticks run on the GUI thread from the event
+    // loop, also from a nested loop that another timer's handler runs (a modal box).
     int StartTimer(int intervalMs, std::function<void()> tick) override;
     void StopTimer(int id) override;
 

@@ -141,38 +141,6 @@ TEST(QtPlatform, APointerEventAnswersPositionAndModifiersOnlyWhileFresh)
     EXPECT_EQ(qt.GetKeyState(VK_MENU), 0);
 }
 
-// Four fades started a few milliseconds apart tick together: the process wakes once a
-// period for all of them, not once per fade.
-TEST(QtPlatform, TimersOfOneIntervalTickTogether)
-{
-    InstallQtPlatform();
-    using Clock = std::chrono::steady_clock;
-    std::vector<Clock::time_point> ticks;
-    std::vector<int> counts(4, 0);
-    std::vector<std::unique_ptr<TTimer>> fades;
-    for (int i = 0; i < 4; ++i) {
-        fades.push_back(std::make_unique<TTimer>(nullptr));
-        fades.back()->SetInterval(16);
-        fades.back()->SetOnTimer(TNotifyEvent([&, i](TObject*) {
-            ticks.push_back(Clock::now());
-            ++counts[i];
-        }));
-        QtPlatform().ProcessEventsFor(3);
-    }
-    QtPlatform().ProcessEventsFor(200);
-    fades.clear();
-    EXPECT_EQ(TTimer::RunningCount(), 0);
-    SetPlatform(nullptr);
-
-    // Ticks less than 2 ms apart came from one wake-up.
-    int wakeups = ticks.empty() ? 0 : 1;
-    for (size_t i = 1; i < ticks.size(); ++i)
-        wakeups += ticks[i] - ticks[i - 1] > std::chrono::milliseconds(2);
-    for (int count : counts)
-        EXPECT_GE(count, 5);
-    EXPECT_LT(wakeups * 3, static_cast<int>(ticks.size())) << wakeups << " wake-ups for " << ticks.size() << " ticks";
-}
-
 TEST(QtPlatform, TimersTickFromTheEventLoopAndSurviveBeingFreedInATick)
 {
     InstallQtPlatform();
