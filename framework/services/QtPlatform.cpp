@@ -58,13 +58,35 @@ struct TQtPlatform::TImpl {
     int NextTimerId = 1;
     TPoint Seen{};
     TShiftState SeenKeys = 0;
-    std::chrono::steady_clock::time_point SeenAt{};
+    long long SeenAtMs = 0;  // the event's own time, on the steady clock
     bool SeenValid = false;
+    // The display's event clock read on the steady clock: steady time less event time, the
+    // least seen (the event that reached us soonest). Known once an event came.
+    long long EventClockOffsetMs = 0;
+    bool EventClockKnown = false;
 
-    bool SeenFresh() const
+    static long long SteadyMs()
     {
-        return SeenValid && std::chrono::steady_clock::now() - SeenAt <= std::chrono::milliseconds(kPointerSeenMs);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     }
+
+    // Where the event's time falls on the steady clock. The estimate never makes an event
+    // younger than the time since it arrived. An offset far above the least is a clock
+    // that started again (the display's wraps after 49 days; a synthesised event may count
+    // from elsewhere), and becomes the new reference.
+    long long EventTimeOnSteadyClock(unsigned long eventMs, long long arrivedMs)
+    {
+        const long long offset = arrivedMs - static_cast<long long>(eventMs);
+        if (!EventClockKnown || offset < EventClockOffsetMs || offset - EventClockOffsetMs > kEventClockRestartMs)
+            EventClockOffsetMs = offset;
+        EventClockKnown = true;
+        return static_cast<long long>(eventMs) + EventClockOffsetMs;
+    }
+    static constexpr long long kEventClockRestartMs = 10000;
+
+    bool SeenFresh() const { return SeenValid && SteadyMs() - SeenAtMs <= kPointerSeenMs; }
 };
 
 TQtPlatform::TQtPlatform() : FImpl(std::make_unique<TImpl>()) {}
@@ -92,11 +114,11 @@ std::string TQtPlatform::ModuleFileName()
     return QCoreApplication::applicationFilePath().toStdString();
 }
 
-void TQtPlatform::PointerSeen(TPoint screen, TShiftState keys)
+void TQtPlatform::PointerSeen(TPoint screen, TShiftState keys, unsigned long eventMs)
 {
     FImpl->Seen = screen;
     FImpl->SeenKeys = keys;
-    FImpl->SeenAt = std::chrono::steady_clock::now();
+    FImpl->SeenAtMs = FImpl->EventTimeOnSteadyClock(eventMs, TImpl::SteadyMs());
     FImpl->SeenValid = true;
 }
 

@@ -120,24 +120,49 @@ TEST(QtPlatform, HeadlessDesktopServices)
 }
 
 // The headless display puts the pointer nowhere near (12345, 678) and holds no key down, so
-// each answer shows where it came from.
+// each answer shows where it came from. Event times count on a clock of the test's own, as
+// the display's do: only their differences mean anything.
 TEST(QtPlatform, APointerEventAnswersPositionAndModifiersOnlyWhileFresh)
 {
+    using Clock = std::chrono::steady_clock;
     TQtPlatform& qt = QtPlatform();
     const TPoint far{12345, 678};
-    qt.PointerSeen(far, ssAlt | ssCtrl);
-    EXPECT_EQ(qt.GetCursorPos(), far);
-    EXPECT_LT(qt.GetKeyState(VK_MENU), 0);
-    EXPECT_LT(qt.GetKeyState(VK_CONTROL), 0);
-    EXPECT_EQ(qt.GetKeyState(VK_SHIFT), 0);
+    const auto msSince = [](Clock::time_point t) {
+        return static_cast<unsigned long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+    };
+    const Clock::time_point start = Clock::now();
+    const unsigned long base = 4000000000UL;  // the event clock is not the steady clock
+    // The answers from the event hold only while it is fresh: on a busy machine the check
+    // is repeated until it ran within the time an event stays fresh.
+    bool checked = false;
+    for (int attempt = 0; attempt < 50 && !checked; ++attempt) {
+        const Clock::time_point before = Clock::now();
+        qt.PointerSeen(far, ssAlt | ssCtrl, base + msSince(start));
+        const TPoint pos = qt.GetCursorPos();
+        const bool alt = qt.GetKeyState(VK_MENU) < 0, ctrl = qt.GetKeyState(VK_CONTROL) < 0;
+        const bool shift = qt.GetKeyState(VK_SHIFT) < 0;
+        if (Clock::now() - before >= std::chrono::milliseconds(TQtPlatform::kPointerSeenMs))
+            continue;
+        checked = true;
+        EXPECT_EQ(pos, far);
+        EXPECT_TRUE(alt);
+        EXPECT_TRUE(ctrl);
+        EXPECT_FALSE(shift);
+    }
+    EXPECT_TRUE(checked);
 
     qt.ForgetPointerEvent();
     EXPECT_NE(qt.GetCursorPos(), far) << "the pointer left or a key changed: the display is asked";
     EXPECT_EQ(qt.GetKeyState(VK_MENU), 0);
 
-    qt.PointerSeen(far, ssAlt);
+    qt.PointerSeen(far, ssAlt, base + msSince(start));
     QtPlatform().ProcessEventsFor(TQtPlatform::kPointerSeenMs + 10);  // a menu ran in between
     EXPECT_NE(qt.GetCursorPos(), far) << "a stale event is not the pointer's place";
+    EXPECT_EQ(qt.GetKeyState(VK_MENU), 0);
+
+    // An event that happened longer ago than that, handled only now, is stale at once.
+    qt.PointerSeen(far, ssAlt, base + msSince(start) - 3 * TQtPlatform::kPointerSeenMs);
+    EXPECT_NE(qt.GetCursorPos(), far) << "an event handled late is not the pointer's place";
     EXPECT_EQ(qt.GetKeyState(VK_MENU), 0);
 }
 
