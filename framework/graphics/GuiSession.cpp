@@ -9,7 +9,6 @@
 #include <QLibraryInfo>
 
 #include "framework/core/StartupMarks.h"
-#include "framework/graphics/FontConfigReading.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -168,9 +167,6 @@ void EnsureGuiSession(int* argc, char** argv)
     // Our choice served this session only: programs started from it (a browser) choose theirs.
     if (!chosenByUser)
         ::unsetenv("QT_QPA_PLATFORM");
-    // Only now: the toolkit's start sets the locale, and the line above changes the
-    // environment, both of which fontconfig reads while it parses its files.
-    StartFontConfigReading();
     MarkStartup("toolkit");
 }
 
