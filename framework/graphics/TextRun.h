@@ -55,8 +55,9 @@ private:
     };
     static std::size_t CostOf(const TEntry& entry);
 
-    std::list<TEntry> FOrder; // most recently used first
-    std::unordered_map<std::string_view, std::list<TEntry>::iterator> FIndex; // views into FOrder
+    // Most recently used first; the index's keys are views of the entries' texts.
+    std::list<TEntry> FOrder;
+    std::unordered_map<std::string_view, std::list<TEntry>::iterator> FIndex;
     std::size_t FBytes = 0;
 };
 

@@ -32,11 +32,11 @@ namespace {
 class TTimerHost final : public QObject {
 public:
     struct TEntry {
-        int Id;  // the platform's id, handed to the caller
+        int Id; // the platform's id, handed to the caller
         std::shared_ptr<const std::function<void()>> Tick;
     };
     std::map<int, TEntry> ByToolkitId;
-    std::map<int, int> ToolkitIdOf;  // by the platform's id
+    std::map<int, int> ToolkitIdOf; // by the platform's id
 
 protected:
     void timerEvent(QTimerEvent* e) override
@@ -58,7 +58,7 @@ struct TQtPlatform::TImpl {
     int NextTimerId = 1;
     TPoint Seen{};
     TShiftState SeenKeys = 0;
-    long long SeenAtMs = 0;  // the event's own time, on the steady clock
+    long long SeenAtMs = 0; // the event's own time, on the steady clock
     bool SeenValid = false;
     // The display's event clock read on the steady clock: steady time less event time, the
     // least seen (the event that reached us soonest). Known once an event came.

@@ -256,8 +256,8 @@ TEST(KeptTextRunMemory, ResidentMemoryStaysBoundedAfter4000DistinctLongTexts)
         char self[4096] = {};
         ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
         const char* asan = std::getenv("ASAN_OPTIONS");
-        std::string asanOptions = std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                                  "quarantine_size_mb=0";
+        std::string asanOptions =
+            std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "quarantine_size_mb=0";
         std::vector<std::string> env = {"HX_MEASURE_KEPT_RUNS=1", asanOptions};
         for (char** e = environ; *e; ++e)
             if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0)

@@ -128,10 +128,11 @@ TEST(QtPlatform, APointerEventAnswersPositionAndModifiersOnlyWhileFresh)
     TQtPlatform& qt = QtPlatform();
     const TPoint far{12345, 678};
     const auto msSince = [](Clock::time_point t) {
-        return static_cast<unsigned long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+        return static_cast<unsigned long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
     };
     const Clock::time_point start = Clock::now();
-    const unsigned long base = 4000000000UL;  // the event clock is not the steady clock
+    const unsigned long base = 4000000000UL; // the event clock is not the steady clock
     // The answers from the event hold only while it is fresh: on a busy machine the check
     // is repeated until it ran within the time an event stays fresh.
     bool checked = false;
@@ -156,7 +157,7 @@ TEST(QtPlatform, APointerEventAnswersPositionAndModifiersOnlyWhileFresh)
     EXPECT_EQ(qt.GetKeyState(VK_MENU), 0);
 
     qt.PointerSeen(far, ssAlt, base + msSince(start));
-    QtPlatform().ProcessEventsFor(TQtPlatform::kPointerSeenMs + 10);  // a menu ran in between
+    QtPlatform().ProcessEventsFor(TQtPlatform::kPointerSeenMs + 10); // a menu ran in between
     EXPECT_NE(qt.GetCursorPos(), far) << "a stale event is not the pointer's place";
     EXPECT_EQ(qt.GetKeyState(VK_MENU), 0);
 

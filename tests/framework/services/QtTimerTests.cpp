@@ -119,7 +119,8 @@ TEST_F(QtTimers, TheFirstTickComesOneIntervalAfterEnablingAsAToolkitTimersWould)
         const Clock::time_point enabledAt = Clock::now();
         timer.SetEnabled(true);
         QtPlatform().ProcessEventsFor(200);
-        EXPECT_NE(firstTick, Clock::time_point{}) << "enabled " << offset << " ms into a period: later than a plain timer";
+        EXPECT_NE(firstTick, Clock::time_point{})
+            << "enabled " << offset << " ms into a period: later than a plain timer";
         ASSERT_TRUE(RunUntil([&] { return firstTick != Clock::time_point{}; }));
         EXPECT_GE(firstTick - enabledAt, std::chrono::milliseconds(199)) << "enabled " << offset << " ms into a period";
     }
