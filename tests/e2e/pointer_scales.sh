@@ -66,8 +66,12 @@ hover_and_leave() {
   sleep 1  # the user rests here: the display's own answers now place the pointer
   off_window
   if ! wait_until 3 at_rest; then
+    local differ later=stuck
+    differ=$(compare -metric AE "$E2E_TMP/rest.png" "$E2E_TMP/now.png" null: 2>&1 || true)
+    cp "$E2E_TMP/now.png" /tmp/pointer_scales_fail.png 2>/dev/null || true
+    wait_until 15 at_rest && later="back at rest within 18 s (slow, not stuck)"
     fail "scale $QT_SCALE_FACTOR, client at ($WX, $WY): not back at rest 3 s after the pointer left" \
-      "($(compare -metric AE "$E2E_TMP/rest.png" "$E2E_TMP/now.png" null: 2>&1 || true) pixels differ)"
+      "($differ pixels differ; $later)"
   fi
 }
 
