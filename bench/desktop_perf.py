@@ -327,7 +327,6 @@ def startup_breakdown(app, baseline, workdir, marks):
     at, am, athreads, apre, atk = split(a, "hx::EnsureGuiSession(")
     bt, bm, bthreads, bpre, btk = split(b, "QApplication::QApplication(")
     read, paint, fonts = a("hx::ReadComponent("), a("hx::TForm::PaintPass()"), a("QFontDatabasePrivate::ensureFontDatabase()")
-    fontconfig = a("FcInitLoadConfigAndFonts")
     return [
         ("process start to main (exec, dynamic linking)", span("app", None, "main"), span("base", None, "main"),
          mi(apre), mi(bpre)),
@@ -336,12 +335,11 @@ def startup_breakdown(app, baseline, workdir, marks):
         ("main form read: description, 91 controls", span("app", "toolkit", "description read"), "-", mi(read), "-"),
         ("window made and shown, rest of main thread", span("app", "description read", "fonts asked"),
          span("base", "toolkit", "frame"), mi(am - atk - read - paint), mi(bm - btk)),
-        ("fonts: filling the font database", span("app", "fonts asked", "fonts ready"), "-",
+        ("fonts: the font database, fontconfig's configuration", span("app", "fonts asked", "fonts ready"), "-",
          mi(fonts), "-"),
-        ("fontconfig's configuration, on its own thread", "-", "-", mi(fontconfig), "-"),
         ("first paint pass (91 captions, 2 panels)", span("app", "fonts ready", "first paint"), "-", mi(paint), "-"),
         ("first paint to first frame (map, copy, flush)", span("app", "first paint", "frame"), "-", "-", "-"),
-        ("other threads (X events)", "-", "-", mi(athreads - fontconfig), mi(bthreads)),
+        ("other threads (X events)", "-", "-", mi(athreads), mi(bthreads)),
         ("total to first frame", span("app", None, "frame"), span("base", None, "frame"), mi(at), mi(bt)),
     ]
 

@@ -5,7 +5,6 @@
 #include <tuple>
 
 #include "framework/core/StartupMarks.h"
-#include "framework/graphics/FontConfigReading.h"
 #include "framework/graphics/FontPrivate.h"
 #include "framework/graphics/FontSubstitution.h"
 #include "framework/graphics/GuiSession.h"
@@ -76,7 +75,6 @@ TFontFace& FaceOf(const TFont& font)
         TFontFace*& face = Faces()[TFaceKey(font.Name(), font.Height(), font.Charset(), font.Style())];
         if (!face) {
             MarkStartup("fonts asked");
-            AwaitFontConfigReading();
             face = new TFontFace(BuildFace(font));
             MarkStartup("fonts ready");
         }

@@ -26,7 +26,7 @@ struct TFontFace {
     QFont Face;
     QFontMetrics Metrics;
     std::unordered_map<std::string, TTextMetrics> Texts; // bounded: see TextMetricsOf
-    std::unordered_map<std::string, TTextRun> Runs;      // bounded: see TextRunOf
+    TKeptTextRuns Runs;
 };
 
 struct TFontData {

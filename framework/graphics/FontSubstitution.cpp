@@ -11,7 +11,6 @@
 #include <QStringList>
 
 #include "framework/graphics/Font.h"
-#include "framework/graphics/FontConfigReading.h"
 #include "framework/graphics/GuiSession.h"
 
 namespace hx {
@@ -51,7 +50,6 @@ using TFontList = std::unique_ptr<FcFontSet, TFcFontSetFree>;
 
 TFontList FacesNamed(const QString& family)
 {
-    AwaitFontConfigReading();
     const QByteArray name = family.toUtf8();
     std::unique_ptr<FcPattern, TFcPatternFree> pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));

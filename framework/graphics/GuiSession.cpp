@@ -10,7 +10,6 @@
 #include <QLibraryInfo>
 
 #include "framework/core/StartupMarks.h"
-#include "framework/graphics/FontConfigReading.h"
 
 #include <charconv>
 #include <cmath>
@@ -219,9 +218,6 @@ void EnsureGuiSession(int* argc, char** argv)
         ::unsetenv("QT_QPA_PLATFORM");
     if (withoutSharedMemory)
         ::unsetenv("QT_XCB_NO_MITSHM");
-    // Only now: the toolkit's start sets the locale, and the line above changes the
-    // environment, both of which fontconfig reads while it parses its files.
-    StartFontConfigReading();
     MarkStartup("toolkit");
 }
 

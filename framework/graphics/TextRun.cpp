@@ -15,10 +15,6 @@ namespace {
 
 bool gRunsKept = true;
 
-// Captions are few and repeat; the bound only guards against a program that draws endless
-// different texts.
-constexpr std::size_t kMaxRunsPerFace = 4096;
-
 constexpr QRgb kScratchPaper = 0xFF000000u;
 constexpr QRgb kScratchInk = 0xFFFFFFFFu;
 
@@ -78,18 +74,59 @@ TTextRun Render(const TFontFace& face, const std::string& text)
 
 } // namespace
 
+TTextRun& TKeptTextRuns::Use(const std::string& text, bool& added)
+{
+    auto found = FIndex.find(text);
+    added = found == FIndex.end();
+    if (!added) {
+        FOrder.splice(FOrder.begin(), FOrder, found->second);
+        return FOrder.front().Run;
+    }
+    FOrder.push_front(TEntry{text, TTextRun{}, 0});
+    FIndex.emplace(FOrder.front().Text, FOrder.begin());
+    return FOrder.front().Run;
+}
+
+std::size_t TKeptTextRuns::CostOf(const TEntry& entry)
+{
+    // The list node and the index's node and bucket, roughly: enough that a flood of empty
+    // texts is bounded too.
+    constexpr std::size_t kBookkeeping = sizeof(TEntry) + 64;
+    return kBookkeeping + entry.Text.capacity() + entry.Run.Spans.capacity() * sizeof(TInkSpan);
+}
+
+void TKeptTextRuns::Trim()
+{
+    if (FOrder.empty())
+        return;
+    TEntry& front = FOrder.front();
+    FBytes -= front.Cost;
+    front.Cost = CostOf(front);
+    FBytes += front.Cost;
+    while (FBytes > kBudgetBytes && FOrder.size() > 1) {
+        const TEntry& last = FOrder.back();
+        FBytes -= last.Cost;
+        FIndex.erase(last.Text);
+        FOrder.pop_back();
+    }
+}
+
 const TTextRun& TextRunOf(const TFont& font, const std::string& text)
 {
     TFontFace& face = FaceOf(font);
-    auto it = face.Runs.find(text);
-    if (it == face.Runs.end()) {
-        if (face.Runs.size() >= kMaxRunsPerFace)
-            face.Runs.clear();
-        return face.Runs.emplace(text, TTextRun{}).first->second;
+    bool added = false;
+    TTextRun& run = face.Runs.Use(text, added);
+    if (!added && !run.Rendered) {
+        run = Render(face, text);
+        run.Spans.shrink_to_fit();
     }
-    if (!it->second.Rendered)
-        it->second = Render(face, text);
-    return it->second;
+    face.Runs.Trim();
+    return run;
+}
+
+const TKeptTextRuns& KeptTextRunsOf(const TFont& font)
+{
+    return FaceOf(font).Runs;
 }
 
 void DrawTextRun(const TTextRun& run, const TCanvasTarget& target, int left, int baseline, const TRect& limit,

@@ -7,8 +7,12 @@
 // one run serves every colour and every position. A text whose rendering is not of that
 // kind (a face that blends its edges all the same) is marked inexact and is drawn by the
 // toolkit each time, so the pixels never differ from what the toolkit would draw.
+#include <cstddef>
 #include <cstdint>
+#include <list>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/graphics/Canvas.h"
@@ -26,11 +30,45 @@ struct TTextRun {
     std::vector<TInkSpan> Spans; // row by row, top to bottom, each row left to right
 };
 
+// The runs kept for one face, bounded in bytes (text, ink spans and bookkeeping): when a new
+// or newly rendered run takes the total past the budget, the runs used least recently go,
+// so the captions a window repaints stay kept whatever other texts pass through the face.
+class TKeptTextRuns {
+public:
+    static constexpr std::size_t kBudgetBytes = 2 * 1024 * 1024;
+
+    // The run kept for text, now the most recently used; a text not kept gets an unrendered
+    // run (added = true). The reference holds until the next call.
+    TTextRun& Use(const std::string& text, bool& added);
+    // Counts what the most recently used run holds now (it may have been rendered since),
+    // then drops the least recently used others until the budget holds.
+    void Trim();
+
+    std::size_t Bytes() const { return FBytes; }
+    std::size_t Count() const { return FOrder.size(); }
+
+private:
+    struct TEntry {
+        std::string Text;
+        TTextRun Run;
+        std::size_t Cost = 0;
+    };
+    static std::size_t CostOf(const TEntry& entry);
+
+    // Most recently used first; the index's keys are views of the entries' texts.
+    std::list<TEntry> FOrder;
+    std::unordered_map<std::string_view, std::list<TEntry>::iterator> FIndex;
+    std::size_t FBytes = 0;
+};
+
 // The run of text in font's face, shared by every font of the same face (name, height,
 // charset, style); the colour is not part of it. It is rendered when the text is asked for
 // the second time: a text drawn only once (each caption of the first frame) costs no more
-// than the toolkit's own drawing, and the first call returns a run that is not exact.
+// than the toolkit's own drawing, and the first call returns a run that is not exact. The
+// reference holds until the next call.
 const TTextRun& TextRunOf(const TFont& font, const std::string& text);
+// The runs kept for font's face (tests look at their size).
+const TKeptTextRuns& KeptTextRunsOf(const TFont& font);
 
 // Writes ink over the run's pixels with its origin at (left, baseline), inside limit (image
 // coordinates; limit lies within the target's image).

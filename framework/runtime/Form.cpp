@@ -346,6 +346,8 @@ void TForm::MouseInput(TMouseInputKind kind, TMouseButton button, int x, int y, 
         {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP},
         {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK},
     };
+    if (kind == miMove)
+        PointerTracker().MovedOver(target);
     const unsigned msg = kMessages[kind][button];
     const TPoint o = target == this ? TPoint{} : target->FormOffset();
     target->Perform(msg, ShiftStateToKeys(shift), MakePointParam(x - o.X, y - o.Y));

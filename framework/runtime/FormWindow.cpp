@@ -124,16 +124,22 @@ void ScheduleIdle(bool trackPointer)
     });
 }
 
+// Pointer positions come in fractions of a logical pixel when the window is scaled. Every
+// logical position the framework derives takes the rule the toolkit applies to the cursor
+// position (rounding to the nearest, halves up: qRound), and the position in the window is
+// the screen position less the client origin, as the pointer tracking computes it: so the
+// control a mouse message goes to is always the control the tracking finds under the
+// pointer, and the one that later hears the leave.
 void TFormWindow::Mouse(QMouseEvent* e, TMouseInputKind kind)
 {
-    const QPointF p = e->position();
-    const int x = static_cast<int>(std::floor(p.x()));
-    const int y = static_cast<int>(std::floor(p.y()));
+    const QPointF global = e->globalPosition();
+    const TPoint screen{qRound(global.x()), qRound(global.y())};
+    const TPoint origin = FForm->ClientOrigin();
+    const int x = screen.X - origin.X;
+    const int y = screen.Y - origin.Y;
     const TShiftState shift = ToShift(e->modifiers(), e->buttons());
     const TMouseButton button = ToButton(e->button());
-    const QPointF screen = e->globalPosition();
-    QtPlatform().PointerSeen(
-        TPoint{static_cast<int>(std::floor(screen.x())), static_cast<int>(std::floor(screen.y()))}, shift);
+    QtPlatform().PointerSeen(screen, shift, e->timestamp());
     Guarded([&] { FForm->MouseInput(kind, button, x, y, shift); });
     ScheduleIdle(true);
 }

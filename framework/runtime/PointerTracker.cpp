@@ -53,6 +53,14 @@ void TPointerTracker::Track()
     TControl* found = FindDragTarget(Platform().GetCursorPos(), true);
     if (found && found->IsDesigning())
         found = nullptr;
+    // One at a time from the back: a leave handler may free another control, which Forget
+    // then takes off the list.
+    while (!FMovedOver.empty()) {
+        TControl* moved = FMovedOver.back();
+        FMovedOver.pop_back();
+        if (moved != found && moved != FMouseControl && (!FCapture || moved == FCapture))
+            moved->Perform(CM_MOUSELEAVE, 0, 0);
+    }
     if (found != FMouseControl) {
         TControl* old = FMouseControl;
         TControl* capture = FCapture;
@@ -67,6 +75,12 @@ void TPointerTracker::Track()
     const TControl* pointing = FCapture ? FCapture : FMouseControl;
     if (TForm* form = GetParentForm(pointing))
         form->ApplyCursor(EffectiveCursor(pointing));
+}
+
+void TPointerTracker::MovedOver(TControl* control)
+{
+    if (control && (FMovedOver.empty() || FMovedOver.back() != control))
+        FMovedOver.push_back(control);
 }
 
 void TPointerTracker::SetCapture(TControl* control)
@@ -86,6 +100,7 @@ void TPointerTracker::Forget(const TControl* control)
         SetCapture(nullptr);
     if (FMouseControl == control)
         FMouseControl = nullptr;
+    std::erase(FMovedOver, control);
     if (FHintControl == control) {
         CancelHint();
         FHintControl = nullptr;

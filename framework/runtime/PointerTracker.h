@@ -18,7 +18,12 @@ public:
     //   found != last:  leave -> last, enter -> found; while a control holds the capture only
     //                   the capture control hears either
     //   then the hint (a new control restarts its 500 ms rest) and the window cursor
+    // Before that, every control a mouse move reached since the last tracking that is not
+    // found now (nor the last one found) hears a leave too: the moves of one batch may cross
+    // several controls, and one that started a hover on a move must hear its end.
     void Track();
+    // A mouse move went to control (the form calls it for each move).
+    void MovedOver(TControl* control);
 
     // The control holding the mouse capture (any form), or null.
     TControl* Capture() const { return FCapture; }
@@ -45,6 +50,7 @@ private:
     void UpdateHint(TControl* control);
 
     std::vector<TForm*> FForms;
+    std::vector<TControl*> FMovedOver; // since the last tracking, without repeats in a row
     TControl* FCapture = nullptr;
     TControl* FMouseControl = nullptr;
     TControl* FHintControl = nullptr;

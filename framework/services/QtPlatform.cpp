@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QUrl>
 
 #include <chrono>
@@ -19,29 +20,72 @@
 #include <system_error>
 
 #include "framework/services/Clipboard.h"
-#include "framework/services/TickGroup.h"
 
 namespace hx {
 
-// Timers of one interval share one toolkit timer (TickGroup.h). A group's timer stops when
-// its last member leaves and stays for the next one: starting a fade makes no toolkit object.
-struct TQtPlatform::TImpl {
-    struct TGroup {
-        TTickGroup Members;
-        QTimer Timer;
+namespace {
+
+// Every platform timer is a toolkit timer of its own, started on this one object: the toolkit
+// ticks each at its own due times, keeps ticking the others while one handler runs a nested
+// loop (a modal box), and lets any handler stop or start any timer, its own included.
+class TTimerHost final : public QObject {
+public:
+    struct TEntry {
+        int Id; // the platform's id, handed to the caller
+        std::shared_ptr<const std::function<void()>> Tick;
     };
-    std::map<int, std::unique_ptr<TGroup>> Groups;  // by interval
-    std::map<int, int> IntervalOf;                  // by timer id
-    int NextId = 1;
+    std::map<int, TEntry> ByToolkitId;
+    std::map<int, int> ToolkitIdOf; // by the platform's id
+
+protected:
+    void timerEvent(QTimerEvent* e) override
+    {
+        auto it = ByToolkitId.find(e->timerId());
+        if (it == ByToolkitId.end())
+            return;
+        // The handler may stop its own timer and free what it belongs to: the tick is kept
+        // alive until it returns.
+        const std::shared_ptr<const std::function<void()>> tick = it->second.Tick;
+        Guarded(*tick);
+    }
+};
+
+} // namespace
+
+struct TQtPlatform::TImpl {
+    std::unique_ptr<TTimerHost> Timers;
+    int NextTimerId = 1;
     TPoint Seen{};
     TShiftState SeenKeys = 0;
-    std::chrono::steady_clock::time_point SeenAt{};
+    long long SeenAtMs = 0; // the event's own time, on the steady clock
     bool SeenValid = false;
+    // The display's event clock read on the steady clock: steady time less event time, the
+    // least seen (the event that reached us soonest). Known once an event came.
+    long long EventClockOffsetMs = 0;
+    bool EventClockKnown = false;
 
-    bool SeenFresh() const
+    static long long SteadyMs()
     {
-        return SeenValid && std::chrono::steady_clock::now() - SeenAt <= std::chrono::milliseconds(kPointerSeenMs);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     }
+
+    // Where the event's time falls on the steady clock. The estimate never makes an event
+    // younger than the time since it arrived. An offset far above the least is a clock
+    // that started again (the display's wraps after 49 days; a synthesised event may count
+    // from elsewhere), and becomes the new reference.
+    long long EventTimeOnSteadyClock(unsigned long eventMs, long long arrivedMs)
+    {
+        const long long offset = arrivedMs - static_cast<long long>(eventMs);
+        if (!EventClockKnown || offset < EventClockOffsetMs || offset - EventClockOffsetMs > kEventClockRestartMs)
+            EventClockOffsetMs = offset;
+        EventClockKnown = true;
+        return static_cast<long long>(eventMs) + EventClockOffsetMs;
+    }
+    static constexpr long long kEventClockRestartMs = 10000;
+
+    bool SeenFresh() const { return SeenValid && SteadyMs() - SeenAtMs <= kPointerSeenMs; }
 };
 
 TQtPlatform::TQtPlatform() : FImpl(std::make_unique<TImpl>()) {}
@@ -69,11 +113,11 @@ std::string TQtPlatform::ModuleFileName()
     return QCoreApplication::applicationFilePath().toStdString();
 }
 
-void TQtPlatform::PointerSeen(TPoint screen, TShiftState keys)
+void TQtPlatform::PointerSeen(TPoint screen, TShiftState keys, unsigned long eventMs)
 {
     FImpl->Seen = screen;
     FImpl->SeenKeys = keys;
-    FImpl->SeenAt = std::chrono::steady_clock::now();
+    FImpl->SeenAtMs = FImpl->EventTimeOnSteadyClock(eventMs, TImpl::SteadyMs());
     FImpl->SeenValid = true;
 }
 
@@ -225,37 +269,29 @@ int TQtPlatform::StartTimer(int intervalMs, std::function<void()> tick)
 {
     if (!QCoreApplication::instance())
         return 0;
-    std::unique_ptr<TImpl::TGroup>& slot = FImpl->Groups[intervalMs];
-    if (!slot) {
-        slot = std::make_unique<TImpl::TGroup>();
-        TImpl::TGroup* group = slot.get();
-        group->Timer.setTimerType(Qt::PreciseTimer);
-        group->Timer.setInterval(intervalMs);
-        QObject::connect(&group->Timer, &QTimer::timeout, [group] {
-            group->Members.Tick();
-            if (group->Members.Empty())
-                group->Timer.stop();
-        });
-    }
-    TImpl::TGroup& group = *slot;
-    const int id = FImpl->NextId++;
-    group.Members.Add(id, std::move(tick), intervalMs, group.Timer.isActive() ? group.Timer.remainingTime() : -1);
-    if (!group.Timer.isActive())
-        group.Timer.start();
-    FImpl->IntervalOf[id] = intervalMs;
+    if (!FImpl->Timers)
+        FImpl->Timers = std::make_unique<TTimerHost>();
+    TTimerHost& host = *FImpl->Timers;
+    const int toolkitId = host.startTimer(std::chrono::milliseconds(intervalMs), Qt::PreciseTimer);
+    if (toolkitId == 0)
+        return 0;
+    const int id = FImpl->NextTimerId++;
+    host.ByToolkitId[toolkitId] = {id, std::make_shared<const std::function<void()>>(std::move(tick))};
+    host.ToolkitIdOf[id] = toolkitId;
     return id;
 }
 
 void TQtPlatform::StopTimer(int id)
 {
-    auto it = FImpl->IntervalOf.find(id);
-    if (it == FImpl->IntervalOf.end())
+    if (!FImpl->Timers)
         return;
-    TImpl::TGroup& group = *FImpl->Groups.at(it->second);
-    FImpl->IntervalOf.erase(it);
-    group.Members.Remove(id);
-    if (group.Members.Empty())
-        group.Timer.stop();
+    TTimerHost& host = *FImpl->Timers;
+    auto it = host.ToolkitIdOf.find(id);
+    if (it == host.ToolkitIdOf.end())
+        return;
+    host.killTimer(it->second);
+    host.ByToolkitId.erase(it->second);
+    host.ToolkitIdOf.erase(it);
 }
 
 void TQtPlatform::ProcessEventsFor(int ms)

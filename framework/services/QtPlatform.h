@@ -25,20 +25,22 @@ public:
     void SetClipboardText(const std::string& text) override;
     std::string GetClipboardText() override;
     void ShowErrorBox(const std::string& caption, const std::string& text) override;
-    // Precise timers, those of one interval sharing one tick (TickGroup.h); ticks run on
-    // the GUI thread from the event loop.
+    // Precise toolkit timers, one for each timer: ticks run on the GUI thread from the event
+    // loop, also from a nested loop that another timer's handler runs (a modal box).
     int StartTimer(int intervalMs, std::function<void()> tick) override;
     void StopTimer(int id) override;
 
     // The screen position and modifier keys (ssShift, ssCtrl, ssAlt) a pointer event of one
-    // of our windows reported, as it arrives. For kPointerSeenMs after it, GetCursorPos and
+    // of our windows reported, as it arrives, with the event's own time (the display's
+    // milliseconds). For kPointerSeenMs after that time, GetCursorPos and
     // GetKeyState for those keys answer from it without asking the display: every mouse
     // message wants the Alt key, the idle step after a batch of moves wants the place the
     // batch ended at, and each question costs a round trip per move. Later (after a menu or
     // a box ran in between), or once the pointer has left or a key has been pressed or
     // released (ForgetPointerEvent), the display is asked.
     static constexpr int kPointerSeenMs = 20;
-    void PointerSeen(TPoint screen, TShiftState keys);
+    // An event handled late (a busy machine, a long handler before it) may be stale at once.
+    void PointerSeen(TPoint screen, TShiftState keys, unsigned long eventMs);
     void ForgetPointerEvent();
 
     // Runs the event loop for about ms milliseconds (tests of real timers, idle waits).

@@ -121,9 +121,12 @@ start_app() {
   wait_until 30 app_window_shown || fail "no window named Hexatint91 appeared"
   window_origin
   # Drawn once swatch 1 shows its own blue (in device pixels when Qt scales the window).
-  local scale=${QT_SCALE_FACTOR:-1}
-  wait_pixel $((6 * scale)) $((56 * scale)) 0000ff 30
+  wait_pixel "$(device_px 6)" "$(device_px 56)" 0000ff 30
 }
+
+# The device pixel that logical coordinate $1 starts at under QT_SCALE_FACTOR (fractional
+# factors included).
+device_px() { awk -v v="$1" -v s="${QT_SCALE_FACTOR:-1}" 'BEGIN { printf "%d", v * s }'; }
 
 # Sets WIN to the visible window named Hexatint91 once there is one; fails when the app ends
 # first.

@@ -1,6 +1,11 @@
 // Kept text runs: text drawn from a kept run is, pixel for pixel, what the toolkit draws, for
 // any face, colour, position and clip; and a change of colour, text or face never brings
 // back pixels kept for another one.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -192,6 +197,98 @@ TEST_F(TextRun, RunsAreSharedByFontsOfOneFaceAndNotByOthers)
     EXPECT_TRUE(TextRunOf(a, text).Exact);
     EXPECT_FALSE(TextRunOf(a, text).Spans.empty());
     EXPECT_NE(&TextRunOf(a, text), &TextRunOf(c, text));
+}
+
+// A long text of its own for each n, as a form of generated captions would draw.
+std::string LongText(int n)
+{
+    std::string text = "#" + std::to_string(n) + " ";
+    while (text.size() < 400)
+        text += "Hexatint web colour 0123456789 ";
+    text.resize(400);
+    return text;
+}
+
+// Drawing a text twice keeps (renders) its run.
+void DrawTwice(TTestSurface& surface, const std::string& text)
+{
+    surface.TextOut(1, 1, text);
+    surface.TextOut(1, 1, text);
+}
+
+// The window's captions, repainted now and then, stay kept while thousands of other texts
+// pass through their face; the kept runs stay within the budget.
+TEST_F(TextRun, CaptionsInUseStayKeptWhileOtherTextsFloodTheFace)
+{
+    TTestSurface surface(64, 20);
+    surface.Font()->SetName("ＭＳ Ｐゴシック");
+    surface.Font()->SetHeight(-11);
+    std::vector<std::string> captions;
+    for (int i = 0; i < 91; ++i) {
+        captions.push_back("#" + std::to_string(100000 + i * 7919).substr(0, 6));
+        DrawTwice(surface, captions.back());
+    }
+    for (int n = 0; n < 1500; ++n) {
+        DrawTwice(surface, LongText(n));
+        if (n % 100 == 99)
+            for (const std::string& caption : captions)
+                surface.TextOut(1, 1, caption);
+        ASSERT_LE(KeptTextRunsOf(*surface.Font()).Bytes(), TKeptTextRuns::kBudgetBytes) << "after text " << n;
+    }
+    for (const std::string& caption : captions)
+        EXPECT_TRUE(TextRunOf(*surface.Font(), caption).Rendered) << caption << " was dropped";
+}
+
+long ResidentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Resident memory after 4,000 distinct 400-character texts drawn twice in one face. Measured
+// in a run of this program of its own, where a sanitized build keeps no freed memory in
+// quarantine (there it would count as resident whatever the bound).
+TEST(KeptTextRunMemory, ResidentMemoryStaysBoundedAfter4000DistinctLongTexts)
+{
+    if (!std::getenv("HX_MEASURE_KEPT_RUNS")) {
+        char self[4096] = {};
+        ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        std::string asanOptions =
+            std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "quarantine_size_mb=0";
+        std::vector<std::string> env = {"HX_MEASURE_KEPT_RUNS=1", asanOptions};
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0)
+                env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string filter = "--gtest_filter=KeptTextRunMemory.*";
+        char* argv[] = {self, filter.data(), nullptr};
+        const pid_t child = fork();
+        if (child == 0) {
+            execve(self, argv, envp.data());
+            _exit(127);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the measuring run failed: status " << status;
+        return;
+    }
+    TTestSurface surface(64, 20);
+    surface.Font()->SetName("ＭＳ Ｐゴシック");
+    surface.Font()->SetHeight(-11);
+    DrawTwice(surface, LongText(-1)); // the face and the toolkit's glyphs are made
+    const long before = ResidentKiB();
+    for (int n = 0; n < 4000; ++n)
+        DrawTwice(surface, LongText(n));
+    const long grown = ResidentKiB() - before;
+    std::printf("resident memory grew by %ld KiB\n", grown);
+    EXPECT_LT(grown, 24 * 1024) << "KiB";
 }
 
 } // namespace

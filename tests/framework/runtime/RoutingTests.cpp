@@ -151,6 +151,26 @@ TEST_F(TrackingTest, CrossingToATouchingControlSendsLeaveThenEnter)
     EXPECT_EQ(PointerTracker().MouseControl(), nullptr);
 }
 
+// The moves of one batch may cross several controls before the tracking runs once: each
+// control a move reached hears a leave when the tracking does not find it under the pointer.
+TEST_F(TrackingTest, EveryControlAMoveReachedHearsALeaveThoughTheTrackingNeverFoundIt)
+{
+    PointerAt(10, 10); // over A
+    Move(10, 10);
+    Move(60, 5);   // C
+    Move(40, 40);  // B
+    Move(150, 90); // the form's background
+    platform.SetCursorPos(form.ClientToScreen(Point(40, 40))); // the batch ended back over B
+    PointerTracker().Track();
+    platform.SetCursorPos(Point(-500, -500)); // off the window
+    PointerTracker().Track();
+    TLog crossings;
+    for (const std::string& line : log)
+        if (line.rfind("move ", 0) != 0)
+            crossings.push_back(line);
+    EXPECT_EQ(crossings, (TLog{"enter A", "leave C", "leave A", "enter B", "leave B"}));
+}
+
 TEST_F(TrackingTest, WhileAControlCapturesOnlyItHearsEnterAndLeave)
 {
     PointerAt(10, 10);

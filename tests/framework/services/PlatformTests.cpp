@@ -113,57 +113,51 @@ TEST(QtPlatform, HeadlessDesktopServices)
 }
 
 // The headless display puts the pointer nowhere near (12345, 678) and holds no key down, so
-// each answer shows where it came from.
+// each answer shows where it came from. Event times count on a clock of the test's own, as
+// the display's do: only their differences mean anything.
 TEST(QtPlatform, APointerEventAnswersPositionAndModifiersOnlyWhileFresh)
 {
+    using Clock = std::chrono::steady_clock;
     TQtPlatform& qt = QtPlatform();
     const TPoint far{12345, 678};
-    qt.PointerSeen(far, ssAlt | ssCtrl);
-    EXPECT_EQ(qt.GetCursorPos(), far);
-    EXPECT_LT(qt.GetKeyState(VK_MENU), 0);
-    EXPECT_LT(qt.GetKeyState(VK_CONTROL), 0);
-    EXPECT_EQ(qt.GetKeyState(VK_SHIFT), 0);
+    const auto msSince = [](Clock::time_point t) {
+        return static_cast<unsigned long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+    };
+    const Clock::time_point start = Clock::now();
+    const unsigned long base = 4000000000UL; // the event clock is not the steady clock
+    // The answers from the event hold only while it is fresh: on a busy machine the check
+    // is repeated until it ran within the time an event stays fresh.
+    bool checked = false;
+    for (int attempt = 0; attempt < 50 && !checked; ++attempt) {
+        const Clock::time_point before = Clock::now();
+        qt.PointerSeen(far, ssAlt | ssCtrl, base + msSince(start));
+        const TPoint pos = qt.GetCursorPos();
+        const bool alt = qt.GetKeyState(VK_MENU) < 0, ctrl = qt.GetKeyState(VK_CONTROL) < 0;
+        const bool shift = qt.GetKeyState(VK_SHIFT) < 0;
+        if (Clock::now() - before >= std::chrono::milliseconds(TQtPlatform::kPointerSeenMs))
+            continue;
+        checked = true;
+        EXPECT_EQ(pos, far);
+        EXPECT_TRUE(alt);
+        EXPECT_TRUE(ctrl);
+        EXPECT_FALSE(shift);
+    }
+    EXPECT_TRUE(checked);
 
     qt.ForgetPointerEvent();
     EXPECT_NE(qt.GetCursorPos(), far) << "the pointer left or a key changed: the display is asked";
     EXPECT_EQ(qt.GetKeyState(VK_MENU), 0);
 
-    qt.PointerSeen(far, ssAlt);
-    QtPlatform().ProcessEventsFor(TQtPlatform::kPointerSeenMs + 10);  // a menu ran in between
+    qt.PointerSeen(far, ssAlt, base + msSince(start));
+    QtPlatform().ProcessEventsFor(TQtPlatform::kPointerSeenMs + 10); // a menu ran in between
     EXPECT_NE(qt.GetCursorPos(), far) << "a stale event is not the pointer's place";
     EXPECT_EQ(qt.GetKeyState(VK_MENU), 0);
-}
 
-// Four fades started a few milliseconds apart tick together: the process wakes once a
-// period for all of them, not once per fade.
-TEST(QtPlatform, TimersOfOneIntervalTickTogether)
-{
-    InstallQtPlatform();
-    using Clock = std::chrono::steady_clock;
-    std::vector<Clock::time_point> ticks;
-    std::vector<int> counts(4, 0);
-    std::vector<std::unique_ptr<TTimer>> fades;
-    for (int i = 0; i < 4; ++i) {
-        fades.push_back(std::make_unique<TTimer>(nullptr));
-        fades.back()->SetInterval(16);
-        fades.back()->SetOnTimer(TNotifyEvent([&, i](TObject*) {
-            ticks.push_back(Clock::now());
-            ++counts[i];
-        }));
-        QtPlatform().ProcessEventsFor(3);
-    }
-    QtPlatform().ProcessEventsFor(200);
-    fades.clear();
-    EXPECT_EQ(TTimer::RunningCount(), 0);
-    SetPlatform(nullptr);
-
-    // Ticks less than 2 ms apart came from one wake-up.
-    int wakeups = ticks.empty() ? 0 : 1;
-    for (size_t i = 1; i < ticks.size(); ++i)
-        wakeups += ticks[i] - ticks[i - 1] > std::chrono::milliseconds(2);
-    for (int count : counts)
-        EXPECT_GE(count, 5);
-    EXPECT_LT(wakeups * 3, static_cast<int>(ticks.size())) << wakeups << " wake-ups for " << ticks.size() << " ticks";
+    // An event that happened longer ago than that, handled only now, is stale at once.
+    qt.PointerSeen(far, ssAlt, base + msSince(start) - 3 * TQtPlatform::kPointerSeenMs);
+    EXPECT_NE(qt.GetCursorPos(), far) << "an event handled late is not the pointer's place";
+    EXPECT_EQ(qt.GetKeyState(VK_MENU), 0);
 }
 
 TEST(QtPlatform, TimersTickFromTheEventLoopAndSurviveBeingFreedInATick)
