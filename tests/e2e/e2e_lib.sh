@@ -8,6 +8,14 @@ E2E_PIDS=()
 # A config folder of the test's own: a settings file in the real user's would win over the
 # one beside a fresh copy of the executable.
 export XDG_CONFIG_HOME=$E2E_TMP/config
+# The machine's own session bus stays out of the tests too: a start would hand itself over to
+# a tool running there. A test that wants a bus starts its own (one_window.sh, the
+# accessibility session, whose scripts come here with A11Y_IN_SESSION set).
+if [ -z "${A11Y_IN_SESSION:-}" ]; then
+  unset DBUS_SESSION_BUS_ADDRESS
+  export XDG_RUNTIME_DIR=$E2E_TMP/session-runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 
 e2e_cleanup() {
   local pid

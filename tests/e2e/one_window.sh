@@ -16,10 +16,6 @@ command -v dbus-daemon >/dev/null && command -v gdbus >/dev/null ||
 
 start_x
 start_wm || fail "openbox is not installed"
-# Nothing of the machine's own session: no bus at the usual place, none in the environment.
-export XDG_RUNTIME_DIR=$E2E_TMP/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset DBUS_SESSION_BUS_ADDRESS
 
 windows() { xdotool search --onlyvisible --name '^Hexatint91$' 2>/dev/null | wc -l; }
 windows_are() { [ "$(windows)" = "$1" ]; }
