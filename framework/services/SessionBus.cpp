@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "framework/core/Exception.h"
+#include "framework/core/StartupMarks.h"
 
 namespace hx {
 
@@ -407,6 +408,7 @@ TSessionClaim ClaimSession(const std::string& applicationId, TInstanceRequest re
                 bus.unregisterObject(path);
         }
     }
+    MarkStartup("session bus");
     if (request != irActivate)
         Deliver(request);
     return scRunHere;
