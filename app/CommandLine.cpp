@@ -132,13 +132,15 @@ std::string HelpText()
     const std::string lines[] = {
         Tr("CommandLine", "使い方: Hexatint91 [オプション]"),
         Tr("CommandLine", "91 色の Web セーフカラーから選んで、その #rrggbb のコードをクリップボードにコピーします。"),
-        Tr("CommandLine", "セッションごとにウィンドウは一つです。二度目の起動は、動いているウィンドウを前面に出します。"),
+        Tr("CommandLine",
+           "セッションごとにウィンドウは一つです。二度目の起動は、動いているウィンドウを前面に出します。"),
         "",
         Tr("CommandLine", "  --pick         画面から色を取得します (動いているウィンドウがあれば、そのウィンドウで)"),
         Tr("CommandLine", "  -h, --help     この説明を表示して終了します"),
         Tr("CommandLine", "  -V, --version  バージョンを表示して終了します"),
         "",
-        Tr("CommandLine", "終了ステータス: 0 は正常終了、1 はディスプレイを開けなかったとき、2 はコマンドラインの誤りです。"),
+        Tr("CommandLine",
+           "終了ステータス: 0 は正常終了、1 はディスプレイを開けなかったとき、2 はコマンドラインの誤りです。"),
     };
     std::string text;
     for (const std::string& l : lines)

@@ -89,13 +89,14 @@ int MillisecondsLeft(TClock::time_point deadline)
 // it is refused or the server's queue is full (a server that accepts nothing).
 int ConnectUnix(const std::string& name, bool abstract)
 {
-    sockaddr_un address {};
+    sockaddr_un address{};
     const std::size_t offset = abstract ? 1 : 0;
     if (name.empty() || name.size() + offset >= sizeof address.sun_path)
         return -1;
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path + offset, name.data(), name.size());
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + name.size() + (abstract ? 0 : 1));
+    const auto length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + name.size() + (abstract ? 0 : 1));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
@@ -122,7 +123,7 @@ TBusReach AskHandshake(int fd, TClock::time_point deadline)
     if (::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(hello.size()))
         return brNone;
     for (;;) {
-        pollfd wait {fd, POLLIN, 0};
+        pollfd wait{fd, POLLIN, 0};
         const int ready = ::poll(&wait, 1, MillisecondsLeft(deadline));
         if (ready == 0)
             return brSilent;
@@ -266,9 +267,9 @@ enum TNameAnswer { naOwner, naTaken };
 std::optional<TNameAnswer> RequestName(QDBusConnection& bus, const QString& name)
 {
     constexpr unsigned kDoNotQueue = 4;
-    QDBusMessage request = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
+    QDBusMessage request =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
     request << name << kDoNotQueue;
     const QDBusMessage reply = bus.call(request, QDBus::Block, kNameRequestMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -359,9 +360,9 @@ TBusReach ProbeBus(const std::string& address, int timeoutMs)
 TBusReach PrepareSessionBus(int timeoutMs)
 {
     const std::string runtimeDir = Variable("XDG_RUNTIME_DIR");
-    struct stat status {};
-    const bool socket = !runtimeDir.empty() && ::stat((runtimeDir + "/bus").c_str(), &status) == 0 &&
-                        S_ISSOCK(status.st_mode);
+    struct stat status { };
+    const bool socket =
+        !runtimeDir.empty() && ::stat((runtimeDir + "/bus").c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
     const std::string address = SessionBusAddress(Variable(kBusVariable), runtimeDir, socket);
     const TBusReach reach = address.empty() ? brNone : ProbeBus(address, timeoutMs);
     if (reach == brNone || reach == brSilent)

@@ -53,7 +53,7 @@ public:
     TStandInBus(const std::string& name, bool abstract, std::function<void(int)> serve = {})
     {
         FFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address {};
+        sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::memcpy(address.sun_path + (abstract ? 1 : 0), name.data(), name.size());
         const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size() + 1);
@@ -130,10 +130,10 @@ TEST(SessionBus, TheFirstAddressThatAcceptsIsAsked)
     TTempFolder folder;
     std::string heard;
     TStandInBus bus(folder.File("bus"), false, [&](int client) { AnswerHandshake(client, heard); });
-    EXPECT_EQ(ProbeBus("unix:path=" + folder.File("missing") + ";tcp:host=localhost,port=1;unix:path=" +
-                           folder.File("bus"),
-                       30000),
-              brAnswers);
+    EXPECT_EQ(
+        ProbeBus("unix:path=" + folder.File("missing") + ";tcp:host=localhost,port=1;unix:path=" + folder.File("bus"),
+                 30000),
+        brAnswers);
 }
 
 TEST(SessionBus, ABusThatAcceptsAndNeverRepliesIsSilentOnceTheDeadlinePasses)
