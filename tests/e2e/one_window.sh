@@ -47,7 +47,9 @@ name_free() { [ -z "$(holder)" ]; }
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
 note "the desktop starts the tool through the bus (the launcher's Activate)"
-[ "$(call org.freedesktop.Application.Activate '{}')" = "()" ] || fail "Activate through bus activation failed"
+# (The bus waits for the started tool to take its name: as long as a start takes here.)
+[ "$(gdbus call --session --dest "$ID" --object-path "$OBJECT" --timeout 120 \
+  --method org.freedesktop.Application.Activate '{}' 2>&1)" = "()" ] || fail "Activate through bus activation failed"
 expect_windows 1
 APP_PID=$(holder)
 [ -n "$APP_PID" ] && kill -0 "$APP_PID" || fail "no process holds $ID"
