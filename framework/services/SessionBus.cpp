@@ -13,7 +13,9 @@
 #include <QDBusVirtualObject>
 #include <QTimer>
 
+#include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -111,7 +113,7 @@ int ConnectUnix(const std::string& name, bool abstract)
 TBusReach AskHandshake(int fd, TClock::time_point deadline)
 {
     // A zero byte, then the EXTERNAL mechanism with the user id in hexadecimal digits.
-    std::string uid = std::to_string(::getuid());
+    const std::string uid = std::to_string(::getuid());
     std::string hello(1, '\0');
     hello += "AUTH EXTERNAL ";
     for (const char digit : uid) {
