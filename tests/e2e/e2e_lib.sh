@@ -104,7 +104,7 @@ start_wm() {
   command -v openbox >/dev/null || return 1
   openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
-  wait_for 20 "the window manager to announce itself" wm_running
+  wait_until 20 wm_running || { cat "$E2E_TMP/openbox.log" >&2; fail "waited 20 s for the window manager to announce itself"; }
 }
 # Whether a window manager has put its check window on the root window.
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
