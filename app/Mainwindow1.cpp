@@ -8,6 +8,7 @@
 
 #include "app/Appicon.h"
 #include "app/CommandLine.h"
+#include "app/Contrast.h"
 #include "framework/runtime/Application.h"
 #include "framework/services/Clipboard.h"
 #include "framework/streaming/FormReader.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr const char* kSettingsSection = "SET";
 constexpr const char* kOnTopKey = "FRON";
 constexpr const char* kCopyFormatKey = "FORMAT";
+constexpr const char* kContrastKey = "CONTRAST";
 // The copy-format items of the description, in the order of kCopyFormats.
 constexpr const char* kCopyFormatItemNames[] = {"CopyAsHex", "CopyAsUpper", "CopyAsShort", "CopyAsBare", "CopyAsRgb"};
 static_assert(std::size(kCopyFormatItemNames) == kCopyFormats.size());
@@ -42,15 +44,65 @@ std::string SwatchHandlerName(int n)
     return SwatchName(n) + "Click";
 }
 
+// Whether the file holds the key in [SET]: a setting left at its default is written only
+// then, so that a file that never had it chosen stays as earlier versions wrote it.
+bool HasSetting(const TIniFile& settings, const char* key)
+{
+    constexpr const char* absent = "\n";
+    return settings.ReadString(kSettingsSection, key, absent) != absent;
+}
+
 } // namespace
 
-std::string InformationAddress(const std::string& executablePath)
+namespace {
+
+// The path the process was started from (its first argument), kept by HexatintMain.
+std::string& StartedFrom()
+{
+    static std::string path;
+    return path;
+}
+
+} // namespace
+
+void SetStartedFrom(const std::string& path)
+{
+    StartedFrom() = path;
+}
+
+std::string InformationName(const std::string& executablePath)
 {
     std::string name = executablePath.substr(executablePath.rfind('/') + 1);
+    // A leading dot starts a hidden file's name, not its extension.
     const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos)
+    if (dot != std::string::npos && dot > 0)
         name.erase(dot);
-    return std::string("http://") + kInformationHost + "/info.php?pf=w&sn=" + name;
+    return name;
+}
+
+// Everything but the unreserved characters is escaped, so no name can add a parameter
+// (&), a fragment (#) or anything else to the address.
+std::string EncodeQueryValue(const std::string& value)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+            byte == '-' || byte == '.' || byte == '_' || byte == '~') {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += hex[byte >> 4];
+            encoded += hex[byte & 0xF];
+        }
+    }
+    return encoded;
+}
+
+std::string InformationAddress(const std::string& name)
+{
+    return std::string("http://") + kInformationHost + "/info.php?pf=w&sn=" + EncodeQueryValue(name);
 }
 
 void RegisterMainForm1Class()
@@ -67,6 +119,7 @@ void RegisterMainForm1Class()
         .InheritAll()
         .Method("N4Click", &TMainForm1::N4Click)
         .Method("N6Click", &TMainForm1::N6Click)
+        .Method("ShowContrast1Click", &TMainForm1::ShowContrast1Click)
         .Method("CopyFormatClick", &TMainForm1::CopyFormatClick)
         .Method("FormClose", &TMainForm1::FormClose)
         .Method("FormCreate", &TMainForm1::FormCreate);
@@ -97,10 +150,13 @@ TMainForm1::TMainForm1(TComponent* owner) : TForm(owner)
     RegisterMainForm1Class();
     ReadComponent(this, std::string(kMainwindow1Form), "Mainwindow1.form");
 
-    for (int n = 1; n <= kSwatchCount; ++n)
+    for (int n = 1; n <= kSwatchCount; ++n) {
         FSwatches[n - 1] = Field<TGlowFadeButton>(SwatchName(n).c_str());
+        FPlainHints[n - 1] = FSwatches[n - 1]->Hint();
+    }
     PopupMenu1 = Field<TPopupMenu>("PopupMenu1");
     N4 = Field<TMenuItem>("N4");
+    ShowContrast1 = Field<TMenuItem>("ShowContrast1");
     N5 = Field<TMenuItem>("N5");
     CopyAs1 = Field<TMenuItem>("CopyAs1");
     for (std::size_t i = 0; i < kCopyFormats.size(); ++i)
@@ -115,6 +171,10 @@ TMainForm1::TMainForm1(TComponent* owner) : TForm(owner)
     N7->OnClick = TNotifyEvent(this, &TMainForm1::N7Click, "N7Click");
     OnKeyDown = TKeyEvent(this, &TMainForm1::FormKeyDown, "FormKeyDown");
     SetApplicationIcon(this);
+    // Read once: a package upgrade replaces the running executable, after which the
+    // platform's path names the deleted file.
+    const std::string& startedFrom = StartedFrom();
+    FInformationName = InformationName(startedFrom.empty() ? Platform().ModuleFileName() : startedFrom);
 }
 
 void TMainForm1::FormCreate(TObject* /*sender*/)
@@ -124,18 +184,34 @@ void TMainForm1::FormCreate(TObject* /*sender*/)
     N4->SetChecked(settings.ReadBool(kSettingsSection, kOnTopKey, N4->Checked()));
     MainForm1->SetFormStyle(N4->Checked() ? fsStayOnTop : fsNormal);
     SetCopyFormat(CopyFormatFromName(settings.ReadString(kSettingsSection, kCopyFormatKey, "")));
+    SetContrastShown(settings.ReadBool(kSettingsSection, kContrastKey, false));
 }
 
+// A refused save is shown once, so the user learns the choice is not kept. The next close
+// tries again; refused once more, it lets the tool end rather than hold the user in a window
+// that no close can end (a setting that can never be written: no home, a read-only config).
 void TMainForm1::FormClose(TObject* /*sender*/, TCloseAction& /*action*/)
+{
+    try {
+        SaveSettings();
+    } catch (const EIniFileException&) {
+        if (FSaveRefusalShown)
+            return;
+        FSaveRefusalShown = true;
+        throw;
+    }
+}
+
+void TMainForm1::SaveSettings()
 {
     if (FSettings.InConfigFolder)
         MakeSettingsFolders(FSettings.WritePath);
     TIniFile settings(FSettings.WritePath);
     settings.WriteBool(kSettingsSection, kOnTopKey, N4->Checked());
-    // A file that never had a format chosen stays as earlier versions wrote it.
-    constexpr const char* absent = "\n";
-    if (FCopyFormat != kDefaultCopyFormat || settings.ReadString(kSettingsSection, kCopyFormatKey, absent) != absent)
+    if (FCopyFormat != kDefaultCopyFormat || HasSetting(settings, kCopyFormatKey))
         settings.WriteString(kSettingsSection, kCopyFormatKey, std::string(CopyFormatName(FCopyFormat)));
+    if (ContrastShown() || HasSetting(settings, kContrastKey))
+        settings.WriteBool(kSettingsSection, kContrastKey, ContrastShown());
 }
 
 void TMainForm1::SetCopyFormat(TCopyFormat format)
@@ -151,6 +227,21 @@ void TMainForm1::CopyFormatClick(TObject* sender)
             SetCopyFormat(format);
 }
 
+void TMainForm1::SetContrastShown(bool shown)
+{
+    ShowContrast1->SetChecked(shown);
+    for (int i = 0; i < kSwatchCount; ++i) {
+        if (shown && FContrastLines[i].empty())
+            FContrastLines[i] = ContrastLine(FSwatches[i]->Color());
+        FSwatches[i]->SetHint(shown ? FPlainHints[i] + "\n" + FContrastLines[i] : FPlainHints[i]);
+    }
+}
+
+void TMainForm1::ShowContrast1Click(TObject* /*sender*/)
+{
+    SetContrastShown(!ContrastShown());
+}
+
 void TMainForm1::N4Click(TObject* /*sender*/)
 {
     const bool onTop = !N4->Checked();
@@ -160,7 +251,7 @@ void TMainForm1::N4Click(TObject* /*sender*/)
 
 void TMainForm1::N6Click(TObject* /*sender*/)
 {
-    Platform().ShellOpen(InformationAddress(Platform().ModuleFileName()));
+    Platform().ShellOpen(InformationAddress(FInformationName));
 }
 
 void TMainForm1::N7Click(TObject* /*sender*/)
@@ -238,6 +329,8 @@ int HexatintMain(int argc, char** argv)
         std::fputs(answer.Err.c_str(), stderr);
         return answer.Status;
     }
+    if (argc > 0 && argv[0])
+        SetStartedFrom(argv[0]);
     PrepareSessionBus();
     bool handedOver = false;
     const TInstanceHandlers handlers{

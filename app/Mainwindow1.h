@@ -1,6 +1,7 @@
 #pragma once
 // The tool's one window: 91 swatches over two gradient panels, a context menu, and the
-// settings file that remembers whether the window stays on top.
+// settings file that remembers whether the window stays on top, the copy format and whether
+// the swatches' hints show their contrast.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@ public:
 
     TPopupMenu* PopupMenu1 = nullptr;
     TMenuItem* N4 = nullptr;  // always on top
+    TMenuItem* ShowContrast1 = nullptr; // the contrast in the swatches' hints
     TMenuItem* N5 = nullptr;  // separator
     TMenuItem* CopyAs1 = nullptr; // the copy-format submenu: one radio item per format
     TMenuItem* N6 = nullptr;  // information
@@ -44,10 +46,16 @@ public:
     void SetCopyFormat(TCopyFormat format);
     // The radio item of a format.
     TMenuItem* CopyFormatItem(TCopyFormat format) const { return FCopyFormatItems[static_cast<int>(format)]; }
+    // Whether each swatch's hint and description carry its contrast line (ContrastLine) as a
+    // second line; off, they are the description's hints as they stand.
+    bool ContrastShown() const { return ShowContrast1->Checked(); }
+    void SetContrastShown(bool shown);
 
     // Handlers, bound by name from the description.
     void N4Click(TObject* sender);
     void N6Click(TObject* sender);
+    // The contrast item: shows or hides the contrast lines.
+    void ShowContrast1Click(TObject* sender);
     // Any item of the copy-format submenu: chooses its format.
     void CopyFormatClick(TObject* sender);
     void FormClose(TObject* sender, TCloseAction& action);
@@ -69,11 +77,19 @@ public:
 private:
     template <class T>
     T* Field(const char* name) const;
+    // Writes the choices to the settings file; raises EIniFileException when it cannot.
+    void SaveSettings();
 
     TGlowFadeButton* FSwatches[kSwatchCount] = {};
     TMenuItem* FCopyFormatItems[kCopyFormats.size()] = {};
     TCopyFormat FCopyFormat = kDefaultCopyFormat;
+    // Each swatch's hint as the description gives it, and its contrast line, made the first
+    // time the contrast is shown (not on each hover).
+    std::string FPlainHints[kSwatchCount];
+    std::string FContrastLines[kSwatchCount];
     TSettingsLocation FSettings;
+    std::string FInformationName;   // taken once, when the window is made
+    bool FSaveRefusalShown = false; // a close has shown that the settings cannot be written
 };
 
 extern TMainForm1* MainForm1;
@@ -84,9 +100,16 @@ extern const std::string_view kMainwindow1Form;
 // The host of the information page (chosen when the tool is built).
 extern const char* const kInformationHost;
 
-// The information page for an executable: http://HOST/info.php?pf=w&sn=<base name>, the
-// base name being the file name without its folder and without its extension.
-std::string InformationAddress(const std::string& executablePath);
+// The name the information page is asked about: the executable's file name without its
+// folder and without its extension (a leading dot belongs to the name).
+std::string InformationName(const std::string& executablePath);
+// The value escaped as a query component: every byte but A-Z a-z 0-9 - . _ ~ as %XX.
+std::string EncodeQueryValue(const std::string& value);
+// The information page: http://HOST/info.php?pf=w&sn=<name, escaped>.
+std::string InformationAddress(const std::string& name);
+// Records the path the process was started from (its first argument); the main window
+// takes its information name from it, or from the platform's executable path without one.
+void SetStartedFrom(const std::string& path);
 
 // Declares TMainForm1's class information (its method table) once.
 void RegisterMainForm1Class();

@@ -41,6 +41,17 @@
     </message>
 </context>
 <context>
+    <name>Contrast</name>
+    <message>
+        <source>AA 大きな文字</source>
+        <translation>AA large</translation>
+    </message>
+    <message>
+        <source>白 %1:1 %2 · 黒 %3:1 %4</source>
+        <translation>white %1:1 %2 · black %3:1 %4</translation>
+    </message>
+</context>
+<context>
     <name>TClipboard</name>
     <message>
         <source>クリップボードを開くことができません</source>
@@ -71,6 +82,10 @@
     <message>
         <source>終了する(&amp;X)</source>
         <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>コントラストを表示(&amp;T)</source>
+        <translation>Show con&amp;trast</translation>
     </message>
 </context>
 </TS>

@@ -465,6 +465,19 @@ void AccessibleFocusChanged(const TForm* form, TControl* control)
     }
 }
 
+void AccessibleDescriptionChanged(TControl* control)
+{
+    if (!QAccessible::isActive())
+        return;
+    TForm* form = control->ParentForm();
+    if (!form || form == control || !FormAlive(form))
+        return;
+    if (QAccessibleInterface* iface = ControlInterface(form, control)) {
+        QAccessibleEvent event(iface, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void AccessibleCheckedChanged(const TMenuItem* item)
 {
     if (!QAccessible::isActive())

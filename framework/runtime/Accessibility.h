@@ -43,9 +43,10 @@ bool DoAccessibleAction(const TForm* form, const std::vector<int>& path, const s
 std::vector<int> AccessibleFocusPath(const TForm* form);
 
 // Framework-private: tells assistive technology that form's focused control is now control
-// (null: none), and that item's check mark changed.
+// (null: none), that item's check mark changed, and that control's description changed.
 void AccessibleFocusChanged(const TForm* form, TControl* control);
 void AccessibleCheckedChanged(const TMenuItem* item);
+void AccessibleDescriptionChanged(TControl* control);
 
 // Framework-private: makes form's window accessible (the toolkit's factory is installed
 // once per process) and drops the form's objects when the form goes.

@@ -225,7 +225,8 @@ public:
     TControlActionLink* ActionLink() const { return FActionLink.get(); }
 
     const std::string& Hint() const { return FHint; }
-    void SetHint(const std::string& value) { FHint = value; }
+    // A changed hint is announced to assistive technology: it is the control's description.
+    void SetHint(const std::string& value);
     // With ParentShowHint set, the parent's ShowHint is the value.
     bool ShowHint() const;
     void SetShowHint(bool value);

@@ -2,6 +2,7 @@
 // events, parent notifications, and the event methods.
 #include "framework/runtime/Control.h"
 
+#include "framework/runtime/Accessibility.h"
 #include "framework/runtime/Actions.h"
 #include "framework/runtime/WinControl.h"
 
@@ -173,6 +174,14 @@ void TControl::CMParentColorChanged(TMessage&)
 TAccessibleInfo TControl::AccessibleInfo() const
 {
     return TAccessibleInfo{arPane, Caption(), Hint(), false};
+}
+
+void TControl::SetHint(const std::string& value)
+{
+    if (value == FHint)
+        return;
+    FHint = value;
+    AccessibleDescriptionChanged(this);
 }
 
 // A handler of its own wins over the action.

@@ -52,6 +52,7 @@ TEST_F(MainFormTest, AccessibleTreeShowsPanelsSwatchesAndMenu)
         bool Pressable;
     } items[] = {
         {"MenuItem", "常に手前に表示(S)", true, true},
+        {"MenuItem", "コントラストを表示(T)", false, true},
         {"Separator", "", false, false},
         {"MenuItem", "コピー形式(C)", false, false}, // opens its submenu
         {"MenuItem", "インフォメーション(I)...", false, true},
@@ -66,7 +67,7 @@ TEST_F(MainFormTest, AccessibleTreeShowsPanelsSwatchesAndMenu)
         EXPECT_EQ(menu.Children[i].Checked, items[i].Checked);
         EXPECT_EQ(menu.Children[i].Actions.empty(), !items[i].Pressable);
     }
-    const std::vector<TAccessibleNode>& formats = menu.Children[2].Children;
+    const std::vector<TAccessibleNode>& formats = menu.Children[3].Children;
     ASSERT_EQ(formats.size(), 5u);
     EXPECT_EQ(formats[0].Name, "#ff9900");
     EXPECT_TRUE(formats[0].Checked);
@@ -96,7 +97,7 @@ TEST_F(MainFormTest, AccessibleMenuItemTogglesAlwaysOnTop)
     EXPECT_FALSE(form.N4->Checked());
     EXPECT_EQ(form.FormStyle(), fsNormal);
     EXPECT_FALSE(AccessibleTree(&form).Children.back().Children[0].Checked);
-    EXPECT_FALSE(DoAccessibleAction(&form, {kPanels + kSwatches, 1}, "Press")) << "a separator";
+    EXPECT_FALSE(DoAccessibleAction(&form, {kPanels + kSwatches, 2}, "Press")) << "a separator";
 }
 
 TEST_F(MainFormTest, DisabledOrFreedSwatchesLeaveTheAccessibleTreeConsistent)

@@ -121,18 +121,11 @@ TEST_F(MainFormTest, CopyFormatSettingRoundTrip)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
-        std::filesystem::remove(SettingsFile());
-        if (*c.File)
-            WriteSettings(c.File);
-        TMainForm1& form = Create();
+        TMainForm1& form = CreateWithSettings(c.File);
         EXPECT_EQ(form.CopyFormat(), c.Read);
         EXPECT_TRUE(form.CopyFormatItem(c.Read)->Checked());
         form.CopyFormatItem(c.Chosen)->Click();
-        form.Show();
-        Guarded([&] { form.Close(); });
-        EXPECT_EQ(ReadSettings(), c.Written);
-        Form.reset();
-        MainForm1 = nullptr;
+        EXPECT_EQ(CloseAndReadSettings(), c.Written);
     }
 }
 

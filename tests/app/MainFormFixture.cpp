@@ -10,6 +10,23 @@ void MainFormTest::WriteSettings(const std::string& text) const
     std::ofstream(SettingsFile(), std::ios::binary) << text;
 }
 
+TMainForm1& MainFormTest::CreateWithSettings(const std::string& text)
+{
+    std::filesystem::remove(SettingsFile());
+    if (!text.empty())
+        WriteSettings(text);
+    return Create();
+}
+
+std::string MainFormTest::CloseAndReadSettings()
+{
+    Form->Show();
+    Guarded([&] { Form->Close(); });
+    Form.reset();
+    MainForm1 = nullptr;
+    return ReadSettings();
+}
+
 std::string MainFormTest::ReadSettings() const
 {
     std::ifstream in(SettingsFile(), std::ios::binary);

@@ -54,6 +54,11 @@ protected:
         return *Form;
     }
 
+    // A start from settings file text (none when empty), for a table of starts in one test.
+    TMainForm1& CreateWithSettings(const std::string& text);
+    // Closes the window as the user does, frees it and returns the settings file's text.
+    std::string CloseAndReadSettings();
+
     std::string SettingsFile() const { return Folder + "/Hexatint91.ini"; }
     // The same file in the config folder.
     std::string ConfigFile() const { return Folder + "/config/Hexatint91/Hexatint91.ini"; }

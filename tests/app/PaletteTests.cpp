@@ -128,12 +128,14 @@ TEST_F(MainFormTest, WindowPropertiesAndMenu)
         const char* Caption;
         const char* Handler;
     } items[] = {
-        {form.N4, "常に手前に表示(&S)", "N4Click"}, {form.N5, "-", ""},
+        {form.N4, "常に手前に表示(&S)", "N4Click"},
+        {form.ShowContrast1, "コントラストを表示(&T)", "ShowContrast1Click"},
+        {form.N5, "-", ""},
         {form.CopyAs1, "コピー形式(&C)", ""}, {form.N6, "インフォメーション(&I)...", "N6Click"}, {form.N10, "-", ""},
         {form.N7, "終了する(&X)", "N7Click"},
     };
-    ASSERT_EQ(form.PopupMenu1->Items()->Count(), 6);
-    for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(form.PopupMenu1->Items()->Count(), 7);
+    for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(form.PopupMenu1->Items()->Items(i), items[i].Item);
         EXPECT_EQ(items[i].Item->Caption(), items[i].Caption);
         EXPECT_EQ(items[i].Item->OnClick.Name(), items[i].Handler);

@@ -4,12 +4,17 @@
   screen_reader.py buttons        the names of the window's push buttons, one a line
   screen_reader.py focused        the name of the push button that reports focus
   screen_reader.py press NAME     runs the press action of the push button named NAME
+  screen_reader.py describe NAME  the description of the push button named NAME
   screen_reader.py menu           the names of the context menu's items, submenus' included
   screen_reader.py ontop          the always-on-top menu item's state: checked or unchecked
   screen_reader.py press-ontop    runs that item's press action
   screen_reader.py events STATE SECS
                                   the objects that gained or lost STATE (focused, checked) in
                                   SECS seconds, one "name gained|lost" a line
+  screen_reader.py described NAME SECS
+                                  waits up to SECS seconds for the description of the push
+                                  button named NAME to change; prints "NAME described" then,
+                                  and exits 1 when it did not
 Exits 2 when the app is not on the bus.
 """
 import sys
@@ -72,6 +77,28 @@ def main():
                 press(b)
                 return
         sys.exit(1)
+    elif command == "describe":
+        for b in buttons():
+            if b.name == sys.argv[2]:
+                print(b.description)
+                return
+        sys.exit(1)
+    elif command == "described":
+        heard = []
+
+        def heard_description(event):
+            if event.source is not None and event.source.name == sys.argv[2] and not heard:
+                heard.append(True)
+                print(event.source.name, "described", flush=True)
+                pyatspi.Registry.stop()
+
+        pyatspi.Registry.registerEventListener(heard_description, "object:property-change:accessible-description")
+        deadline = threading.Timer(float(sys.argv[3]), pyatspi.Registry.stop)
+        deadline.start()
+        print("listening", flush=True)
+        pyatspi.Registry.start()
+        deadline.cancel()
+        sys.exit(0 if heard else 1)
     elif command == "menu":
         for item in find(pyatspi.ROLE_MENU_ITEM):
             print(item.name)
