@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <any>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
 #include "app/Appicon.h"
+#include "app/CommandLine.h"
 #include "app/Contrast.h"
 #include "framework/runtime/Application.h"
 #include "framework/services/Clipboard.h"
 #include "framework/streaming/FormReader.h"
 #include "framework/streaming/FrameworkClasses.h"
 #include "framework/services/IniFiles.h"
+#include "framework/services/SessionBus.h"
 #include "framework/core/Platform.h"
 #include "framework/core/TypInfo.h"
 
@@ -19,6 +22,7 @@ namespace hx {
 
 TMainForm1* MainForm1 = nullptr;
 const char* const kInformationHost = HEXATINT_INFO_HOST;
+const char* const kApplicationId = "org.hexatint.Hexatint91";
 
 namespace {
 
@@ -255,6 +259,11 @@ void TMainForm1::N7Click(TObject* /*sender*/)
     Close();
 }
 
+void TMainForm1::PickFromScreen()
+{
+    // The pick itself comes with the screen-picking work; until then a request does nothing.
+}
+
 void TMainForm1::CopySwatchCode(int n)
 {
     // ColorCode has room for 11 characters: a longer caption is cut there.
@@ -313,9 +322,37 @@ int StartHexatint(const std::function<void()>& createForms, const std::function<
 
 int HexatintMain(int argc, char** argv)
 {
+    const TCommandLine line = ParseCommandLine(ArgumentsOf(argc, argv));
+    if (line.Action != TStartAction::Run) {
+        const TCommandLineAnswer answer = AnswerCommandLine(line);
+        std::fputs(answer.Out.c_str(), stdout);
+        std::fputs(answer.Err.c_str(), stderr);
+        return answer.Status;
+    }
     if (argc > 0 && argv[0])
         SetStartedFrom(argv[0]);
-    return StartHexatint([] { Application->CreateForm(MainForm1); }, [] { Application->Run(); });
+    PrepareSessionBus();
+    bool handedOver = false;
+    const TInstanceHandlers handlers{
+        [] {
+            if (MainForm1)
+                MainForm1->Show(); // shows and raises a window that is there already
+        },
+        [] {
+            if (MainForm1)
+                MainForm1->PickFromScreen();
+        },
+    };
+    return StartHexatint(
+        [&] {
+            handedOver = ClaimSession(kApplicationId, line.Pick ? irPick : irActivate, handlers) == scHandedOver;
+            if (!handedOver)
+                Application->CreateForm(MainForm1);
+        },
+        [&] {
+            if (!handedOver)
+                Application->Run();
+        });
 }
 
 } // namespace hx

@@ -71,6 +71,8 @@ public:
     int FocusedSwatch() const;
     // The exit item: closes the window as its close box does, so the setting is saved.
     void N7Click(TObject* sender);
+    // Starts a pick from the screen (--pick and a later start's request come here).
+    void PickFromScreen();
 
 private:
     template <class T>
@@ -118,7 +120,13 @@ void RegisterMainForm1Class();
 // always 0. The steps are passed in so that tests can stand in for the loop.
 int StartHexatint(const std::function<void()>& createForms, const std::function<void()>& run);
 
-// The process entry: StartHexatint with the main window and the real message loop.
+// The application id: the launcher's name, the session bus name the running tool holds.
+extern const char* const kApplicationId;
+
+// The process entry. Answers --help, --version and command-line errors without making the
+// GUI session (exit 0 or 2). Otherwise StartHexatint with the main window and the real
+// message loop, unless a tool already runs in the session: then that one shows its window
+// (or picks, with --pick) and this process ends with 0 and no window.
 int HexatintMain(int argc, char** argv);
 
 } // namespace hx

@@ -16,6 +16,13 @@ bench_mainform.
              toolkit's floor); then, with the pointer away, the running-timer count once
              the fades are over.
 
+  session bus  start-up again with a private session bus (dbus-daemon --session): the tool
+             takes its name there as the first start of a session does. The ratio to the
+             empty window on the same bus, against the one without a bus, and the time the
+             claim takes between the start-up marks "initialized" and "session bus". Every
+             other measurement sees no bus at all (not the desktop's own either: there the
+             tool would hand itself over to one already running).
+
   breakdown  where the start goes, as a second table: the wall time between the start-up
              marks both programs print with their first frame (medians over the start-up
              runs), and the instructions of each part from one run of each under callgrind
@@ -140,6 +147,36 @@ def start_x():
             time.sleep(0.1)
         xvfb.kill()
     raise RuntimeError("no X server could be started")
+
+
+class PrivateSessionBus:
+    """A private session bus for the length of a with block: the programs started meanwhile
+    find it in DBUS_SESSION_BUS_ADDRESS."""
+
+    def __init__(self, folder):
+        self.address = f"unix:path={folder}/bus"
+        self.folder = folder
+
+    def __enter__(self):
+        self.daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", f"--address={self.address}"],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if os.path.exists(f"{self.folder}/bus"):
+                break
+            time.sleep(0.05)
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.address
+        return self
+
+    def __exit__(self, *exc):
+        del os.environ["DBUS_SESSION_BUS_ADDRESS"]
+        self.daemon.terminate()
+        self.daemon.wait()
+
+
+def mark_span(marks, start, end):
+    """Median time between two start-up marks over the runs that have both; None for none."""
+    values = [m[end] - m[start] for m in marks if start in m and end in m]
+    return statistics.median(values) if values else None
 
 
 # --- The tool's window ------------------------------------------------------------------
@@ -408,6 +445,9 @@ def main():
 
     workdir = tempfile.mkdtemp(prefix="hexatint-perf-")
     app = os.path.join(workdir, "Hexatint91")  # its settings file stays in this folder
+    # No session bus but the one the measurement starts (see "session bus" above).
+    os.environ.pop("DBUS_SESSION_BUS_ADDRESS", None)
+    os.environ["XDG_RUNTIME_DIR"] = workdir
     shutil.copy(os.path.join(bindir, "Hexatint91"), app)
     xvfb = start_x()
     breakdown = []
@@ -423,6 +463,17 @@ def main():
         row("peak resident memory", f"{m:.2f}x empty window", "<= 1.15x", m <= 1.15,
             f"{med(peaks['app']) / 1024:.1f} vs {med(peaks['base']) / 1024:.1f} MiB; "
             f"{med(mem_ratios['text']):.2f}x the empty window with the 91 captions ({med(peaks['text']) / 1024:.1f} MiB)")
+        if shutil.which("dbus-daemon"):
+            with PrivateSessionBus(workdir):
+                btimes, _, bratios, bmem_ratios, bmarks = measure_startup({"app": app, "base": baseline}, workdir,
+                                                                          args.runs)
+            r_bus = med(bratios["base"])
+            claim, claim_none = (mark_span(m["app"], "initialized", "session bus") for m in (bmarks, marks))
+            row("start-up with a session bus", f"{r_bus:.2f}x empty window", "within the spread without",
+                r_bus <= max(ratios["base"]),
+                f"{med(btimes['app']):.0f} vs {med(btimes['base']):.0f} ms; ratio spread "
+                f"{spread(bratios['base'], '{:.2f}')}; memory {med(bmem_ratios['base']):.2f}x; claiming the name "
+                f"{claim:.1f} ms (without a bus {claim_none:.1f} ms)")
         used, timers = measure_idle(app, workdir, fade_s)
         row("idle 10 s after hover+leave", f"{used:.2f} ms CPU, {timers} timers", "0 CPU, 0 timers",
             used < 0.005 and timers == 0)

@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>使い方: Hexatint91 [オプション]</source>
+        <translation>Usage: Hexatint91 [OPTION]</translation>
+    </message>
+    <message>
+        <source>91 色の Web セーフカラーから選んで、その #rrggbb のコードをクリップボードにコピーします。</source>
+        <translation>Pick one of the 91 web-safe colours and copy its #rrggbb code to the clipboard.</translation>
+    </message>
+    <message>
+        <source>セッションごとにウィンドウは一つです。二度目の起動は、動いているウィンドウを前面に出します。</source>
+        <translation>One window per session: a second start brings the running window to the front.</translation>
+    </message>
+    <message>
+        <source>  --pick         画面から色を取得します (動いているウィンドウがあれば、そのウィンドウで)</source>
+        <translation>  --pick         pick a colour from the screen (in the running window, if there is one)</translation>
+    </message>
+    <message>
+        <source>  -h, --help     この説明を表示して終了します</source>
+        <translation>  -h, --help     show this help and exit</translation>
+    </message>
+    <message>
+        <source>  -V, --version  バージョンを表示して終了します</source>
+        <translation>  -V, --version  show the version and exit</translation>
+    </message>
+    <message>
+        <source>終了ステータス: 0 は正常終了、1 はディスプレイを開けなかったとき、2 はコマンドラインの誤りです。</source>
+        <translation>Exit status: 0 if all went well, 1 if no display could be opened, 2 for a command-line error.</translation>
+    </message>
+    <message>
+        <source>%1 は不明なオプションです (詳しくは &apos;Hexatint91 --help&apos;)</source>
+        <translation>unknown option %1 (see &apos;Hexatint91 --help&apos;)</translation>
+    </message>
+    <message>
+        <source>余分な引数 %1 があります (詳しくは &apos;Hexatint91 --help&apos;)</source>
+        <translation>unexpected argument %1 (see &apos;Hexatint91 --help&apos;)</translation>
+    </message>
+</context>
+<context>
     <name>Contrast</name>
     <message>
         <source>AA 大きな文字</source>

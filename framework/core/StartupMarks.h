@@ -1,7 +1,7 @@
 #pragma once
 // The start-up benchmark's phase marks. With HEXATINT_FIRST_FRAME_REPORT set in the
-// environment, each named point of the start (the entry, the toolkit made, the description
-// read, the fonts ready, the first paint) stamps CLOCK_MONOTONIC the first time it is
+// environment, each named point of the start (the entry, the toolkit made, the session bus
+// claimed, the description read, the fonts ready, the first paint) stamps CLOCK_MONOTONIC the first time it is
 // reached, and the first-frame report prints the stamps beside its own as
 // "startup: <name> <ns>", so the benchmark can tell where the time to the first frame goes.
 // Unset (the normal case), a mark costs one test of a flag and records nothing.

@@ -64,6 +64,9 @@ void RaiseWindow(QWidget* w)
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
+    // A minimized window cannot take the focus: it comes back first.
+    if (w->isMinimized())
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     w->raise();
     w->activateWindow();
 }

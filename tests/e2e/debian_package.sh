@@ -49,6 +49,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
 lacks=()
 for path in /usr/bin/Hexatint91 /usr/share/applications/org.hexatint.Hexatint91.desktop \
     /usr/share/metainfo/org.hexatint.Hexatint91.metainfo.xml \
+    /usr/share/dbus-1/services/org.hexatint.Hexatint91.service \
     /usr/share/icons/hicolor/48x48/apps/org.hexatint.Hexatint91.png \
     /usr/share/icons/hicolor/scalable/apps/org.hexatint.Hexatint91.svg \
     /usr/share/doc/hexatint91/copyright /usr/share/doc/hexatint91/changelog.gz \

@@ -8,6 +8,14 @@ E2E_PIDS=()
 # A config folder of the test's own: a settings file in the real user's would win over the
 # one beside a fresh copy of the executable.
 export XDG_CONFIG_HOME=$E2E_TMP/config
+# The machine's own session bus stays out of the tests too: a start would hand itself over to
+# a tool running there. A test that wants a bus starts its own (one_window.sh, the
+# accessibility session, whose scripts come here with A11Y_IN_SESSION set).
+if [ -z "${A11Y_IN_SESSION:-}" ]; then
+  unset DBUS_SESSION_BUS_ADDRESS
+  export XDG_RUNTIME_DIR=$E2E_TMP/session-runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 
 e2e_cleanup() {
   local pid
@@ -96,7 +104,7 @@ start_wm() {
   command -v openbox >/dev/null || return 1
   openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
-  wait_for 20 "the window manager to announce itself" wm_running
+  wait_until 20 wm_running || { cat "$E2E_TMP/openbox.log" >&2; fail "waited 20 s for the window manager to announce itself"; }
 }
 # Whether a window manager has put its check window on the root window.
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }

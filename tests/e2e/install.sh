@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` into a fresh prefix lays out a complete desktop application: the
-# executable, a valid launcher, valid AppStream metadata and the hicolor icons at every size.
+# executable, a valid launcher (bus-activatable, with the pick action) and its session bus
+# service file, valid AppStream metadata and the hicolor icons at every size.
 # Usage: install.sh BUILD_DIR
 set -euo pipefail
 BUILD=$1
@@ -27,6 +28,18 @@ for category in Graphics Development WebDevelopment; do
 done
 grep -qx "Icon=$ID" "$desktop" || fail "the launcher names another icon"
 grep -qx "Exec=\"$PREFIX/bin/Hexatint91\"" "$desktop" || fail "the launcher does not start the installed executable"
+
+note "the desktop may start it through the session bus, and offers the pick"
+grep -qx 'DBusActivatable=true' "$desktop" || fail "the launcher is not bus-activatable"
+service=$PREFIX/share/dbus-1/services/$ID.service
+[ -f "$service" ] || fail "no $ID.service"
+[ "$(cat "$service")" = "$(printf '[D-BUS Service]\nName=%s\nExec=%s' "$ID" "$PREFIX/bin/Hexatint91")" ] ||
+  { cat "$service" >&2; fail "the service file does not start the installed executable under its id"; }
+grep -qx 'Actions=pick;' "$desktop" || fail "no pick action listed"
+action=$(sed -n '/^\[Desktop Action pick\]$/,/^\[/p' "$desktop")
+grep -qx 'Name=Pick from screen' <<<"$action" || fail "the pick action's name"
+grep -qx 'Name\[ja\]=画面から色を取得' <<<"$action" || fail "the pick action's Japanese name"
+grep -qx "Exec=\"$PREFIX/bin/Hexatint91\" --pick" <<<"$action" || fail "the pick action's command"
 
 note "the AppStream metadata validates and refers to a screenshot"
 metainfo=$PREFIX/share/metainfo/$ID.metainfo.xml

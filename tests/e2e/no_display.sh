@@ -2,7 +2,7 @@
 # Started where no display can be opened, the tool and formview print one line and exit
 # with status 1 (never the toolkit's abort): no DISPLAY at all, a DISPLAY nobody serves,
 # a platform chosen by the user that has no server, a Wayland name without a compositor.
-# Offscreen rendering needs no display and still works.
+# Offscreen rendering needs no display and still works, and so do --help and --version.
 # Usage: no_display.sh PATH/TO/Hexatint91 PATH/TO/formview SOURCE_DIR
 APP=$1
 FORMVIEW=$2
@@ -44,6 +44,33 @@ for program in "$APP" "$FORMVIEW $form"; do
   check WAYLAND_DISPLAY=wayland-none -- $program
   check WAYLAND_DISPLAY=wayland-none QT_QPA_PLATFORM=wayland -- $program
 done
+
+note "--help and --version need no display, in the user's language; a bad argument is one line and status 2"
+version=$(sed -n 's/^project(Hexatint91 VERSION \([0-9.]*\).*/\1/p' "$SRC/CMakeLists.txt")
+answers() { # LANG, expected status, expected first line of stdout (or of stderr for status 2), arguments
+  local lang=$1 want=$2 first=$3 status=0 started
+  shift 3
+  started=$(now_ms)
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LC_ALL -u LANGUAGE LANG="$lang" \
+    timeout 20 "$APP" "$@" >"$E2E_TMP/out" 2>"$E2E_TMP/err" || status=$?
+  note "  $lang $*: $(($(now_ms) - started)) ms"
+  [ "$status" = "$want" ] || { cat "$E2E_TMP/err" >&2; fail "$*: exit status $status, expected $want"; }
+  if [ "$want" = 0 ]; then
+    [ "$(head -n1 "$E2E_TMP/out")" = "$first" ] || fail "$*: first line '$(head -n1 "$E2E_TMP/out")'"
+    [ -s "$E2E_TMP/err" ] && { cat "$E2E_TMP/err" >&2; fail "$*: wrote to stderr"; }
+  else
+    [ "$(cat "$E2E_TMP/err")" = "$first" ] || { cat "$E2E_TMP/err" >&2; fail "$*: stderr is not the one line"; }
+    [ -s "$E2E_TMP/out" ] && fail "$*: wrote to stdout"
+  fi
+  return 0
+}
+answers C.UTF-8 0 "Usage: Hexatint91 [OPTION]" --help
+answers ja_JP.UTF-8 0 "使い方: Hexatint91 [オプション]" -h
+answers C.UTF-8 0 "Hexatint91 $version" --version
+answers ja_JP.UTF-8 0 "Hexatint91 $version" -V
+answers C.UTF-8 0 "Usage: Hexatint91 [OPTION]" --pick --help --bogus
+answers C.UTF-8 2 "Hexatint91: unknown option '--bogus' (see 'Hexatint91 --help')" --bogus --help
+answers ja_JP.UTF-8 2 "Hexatint91: 余分な引数 'colour.png' があります (詳しくは 'Hexatint91 --help')" colour.png
 
 note "offscreen rendering needs no display"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$FORMVIEW" --png "$E2E_TMP/form.png" "$form" ||
