@@ -9,7 +9,8 @@ tools/install-deps.sh cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev 
   x11-utils util-linux openbox desktop-file-utils appstream libxcb1-dev python3 \
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 \
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n \
-  dpkg-dev file lintian man-db sway grim xwayland qt6-wayland
+  dpkg-dev file lintian man-db sway grim xwayland qt6-wayland \
+  x11-xserver-utils python3-dbus python3-gi
 
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHEXATINT_SANITIZE=ON \
   -DHEXATINT_TESTS=ON >/dev/null

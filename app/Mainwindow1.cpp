@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "app/Appicon.h"
+#include "app/NearestWebSafe.h"
+#include "framework/runtime/Accessibility.h"
 #include "framework/runtime/Application.h"
 #include "framework/services/Clipboard.h"
 #include "framework/streaming/FormReader.h"
@@ -64,6 +66,7 @@ void RegisterMainForm1Class()
         .Method("N4Click", &TMainForm1::N4Click)
         .Method("N6Click", &TMainForm1::N6Click)
         .Method("CopyFormatClick", &TMainForm1::CopyFormatClick)
+        .Method("PickFromScreen1Click", &TMainForm1::PickFromScreen1Click)
         .Method("FormClose", &TMainForm1::FormClose)
         .Method("FormCreate", &TMainForm1::FormCreate);
     // The 91 swatch handlers differ only in the swatch they read.
@@ -101,6 +104,7 @@ TMainForm1::TMainForm1(TComponent* owner) : TForm(owner)
     CopyAs1 = Field<TMenuItem>("CopyAs1");
     for (std::size_t i = 0; i < kCopyFormats.size(); ++i)
         FCopyFormatItems[i] = Field<TMenuItem>(kCopyFormatItemNames[i]);
+    PickFromScreen1 = Field<TMenuItem>("PickFromScreen1");
     N6 = Field<TMenuItem>("N6");
     N10 = Field<TMenuItem>("N10");
     N7 = Field<TMenuItem>("N7");
@@ -111,6 +115,13 @@ TMainForm1::TMainForm1(TComponent* owner) : TForm(owner)
     N7->OnClick = TNotifyEvent(this, &TMainForm1::N7Click, "N7Click");
     OnKeyDown = TKeyEvent(this, &TMainForm1::FormKeyDown, "FormKeyDown");
     SetApplicationIcon(this);
+    PickAnnouncer = PickAnnouncement;
+}
+
+TMainForm1::~TMainForm1()
+{
+    // A pick still running holds the pointer and the keyboard: it goes with the window.
+    AbandonScreenPick();
 }
 
 void TMainForm1::FormCreate(TObject* /*sender*/)
@@ -124,6 +135,7 @@ void TMainForm1::FormCreate(TObject* /*sender*/)
 
 void TMainForm1::FormClose(TObject* /*sender*/, TCloseAction& /*action*/)
 {
+    AbandonScreenPick();
     if (FSettings.InConfigFolder)
         MakeSettingsFolders(FSettings.WritePath);
     TIniFile settings(FSettings.WritePath);
@@ -166,10 +178,14 @@ void TMainForm1::N7Click(TObject* /*sender*/)
 
 void TMainForm1::CopySwatchCode(int n)
 {
-    // ColorCode has room for 11 characters: a longer caption is cut there.
-    const std::string& caption = GlowFadeButton(n)->Caption();
-    const std::size_t length = std::min(caption.size(), sizeof(ColorCode) - 1);
-    std::memcpy(ColorCode, caption.data(), length);
+    CopyCode(GlowFadeButton(n)->Caption());
+}
+
+void TMainForm1::CopyCode(const std::string& code)
+{
+    // ColorCode has room for 11 characters: a longer code is cut there.
+    const std::size_t length = std::min(code.size(), sizeof(ColorCode) - 1);
+    std::memcpy(ColorCode, code.data(), length);
     ColorCode[length] = '\0';
     // The bound is the code's; the text in the chosen format may be longer.
     Clipboard()->SetTextBuf(FormatColorCode(ColorCode, FCopyFormat).c_str());
@@ -185,9 +201,12 @@ int TMainForm1::FocusedSwatch() const
 
 void TMainForm1::FormKeyDown(TObject* /*sender*/, unsigned& key, TShiftState shift)
 {
-    if (key != 'C' || shift != ssCtrl)
+    if (shift != ssCtrl)
         return;
-    if (const int n = FocusedSwatch()) {
+    if (key == 'P') {
+        PickFromScreen();
+        key = 0;
+    } else if (const int n = key == 'C' ? FocusedSwatch() : 0) {
         CopySwatchCode(n);
         key = 0;
     }
@@ -196,12 +215,54 @@ void TMainForm1::FormKeyDown(TObject* /*sender*/, unsigned& key, TShiftState shi
 void TMainForm1::GlowFadeButtonClick(int n, TObject* /*sender*/)
 {
     const TGlowFadeButton* swatch = GlowFadeButton(n);
-    CopySwatchCode(n);
+    AnswerColor(swatch->Color(), swatch->Caption());
+}
 
-    GradBox1->SetTopColor(swatch->Color());
-    GradBox2->SetTopColor(swatch->Color());
+void TMainForm1::AnswerColor(TColor color, const std::string& code)
+{
+    CopyCode(code);
+
+    GradBox1->SetTopColor(color);
+    GradBox2->SetTopColor(color);
 
     Platform().MessageBeep(0);
+}
+
+void TMainForm1::PickFromScreen1Click(TObject* /*sender*/)
+{
+    PickFromScreen();
+}
+
+void TMainForm1::PickFromScreen()
+{
+    StartScreenPick([this](const TScreenPickResult& result) { ScreenPicked(result); },
+                    [](TColor color) { return WebCode(color) + "\n\u2192 " + WebCode(NearestWebSafe(color)); });
+}
+
+int TMainForm1::SwatchOfColor(TColor color) const
+{
+    for (int n = 1; n <= kSwatchCount; ++n)
+        if (FSwatches[n - 1]->Color() == color)
+            return n;
+    return 0;
+}
+
+void TMainForm1::ScreenPicked(const TScreenPickResult& result)
+{
+    if (result.Outcome == poCancelled)
+        return;
+    if (result.Outcome == poFailed)
+        throw EScreenPickError(result.Message);
+    const TColor answer = NearestWebSafe(result.Color);
+    if (const int n = IsSwatchColor(answer) ? SwatchOfColor(answer) : 0) {
+        TGlowFadeButton* swatch = GlowFadeButton(n);
+        GlowFadeButtonClick(n, swatch);
+        SetActiveControl(swatch);
+        ShowFocusCues();
+    } else {
+        AnswerColor(answer, WebCode(answer));
+    }
+    AccessibleAnnounce(this, PickAnnouncer(result.Color, answer));
 }
 
 int StartHexatint(const std::function<void()>& createForms, const std::function<void()>& run)
