@@ -1,9 +1,10 @@
 // Another X client, for the end-to-end tests of the screen pick: asks for the pointer and
 // keyboard grabs on the root window, as any program that grabs would.
 //
-//   grab_probe           takes both grabs and lets them go; exits 0 when both were had,
-//                        1 when either was refused (another client holds it)
-//   grab_probe hold N    takes both, prints "held", keeps them N seconds, then ends
+//   grab_probe                   takes both grabs and lets them go; exits 0 when both were
+//                                had, 1 when either was refused (another client holds it)
+//   grab_probe hold-pointer N    takes the pointer grab only, prints "held", keeps it N
+//                                seconds, then ends
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -13,20 +14,24 @@
 
 namespace {
 
-bool GrabBoth(xcb_connection_t* c, xcb_window_t root)
+bool GrabPointer(xcb_connection_t* c, xcb_window_t root)
 {
-    xcb_grab_pointer_reply_t* pointer =
+    xcb_grab_pointer_reply_t* reply =
         xcb_grab_pointer_reply(c,
                                xcb_grab_pointer(c, 0, root, XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_ASYNC,
                                                 XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
                                nullptr);
-    xcb_grab_keyboard_reply_t* keyboard = xcb_grab_keyboard_reply(
+    const bool had = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(reply);
+    return had;
+}
+
+bool GrabKeyboard(xcb_connection_t* c, xcb_window_t root)
+{
+    xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
         c, xcb_grab_keyboard(c, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
-    const bool had = pointer && pointer->status == XCB_GRAB_STATUS_SUCCESS && keyboard &&
-                     keyboard->status == XCB_GRAB_STATUS_SUCCESS;
-    std::printf("pointer %d keyboard %d\n", pointer ? pointer->status : -1, keyboard ? keyboard->status : -1);
-    std::free(pointer);
-    std::free(keyboard);
+    const bool had = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(reply);
     return had;
 }
 
@@ -40,8 +45,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const bool had = GrabBoth(c, root);
-    if (argc == 3 && std::strcmp(argv[1], "hold") == 0 && had) {
+    const bool holdPointer = argc == 3 && std::strcmp(argv[1], "hold-pointer") == 0;
+    const bool pointer = GrabPointer(c, root);
+    const bool keyboard = holdPointer || GrabKeyboard(c, root);
+    std::printf("pointer %s, keyboard %s\n", pointer ? "had" : "refused", keyboard ? "had" : "refused");
+    if (holdPointer && pointer) {
         std::printf("held\n");
         std::fflush(stdout);
         sleep(static_cast<unsigned>(std::atoi(argv[2])));
@@ -49,5 +57,5 @@ int main(int argc, char** argv)
     xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
     xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
     xcb_disconnect(c);
-    return had ? 0 : 1;
+    return pointer && keyboard ? 0 : 1;
 }
