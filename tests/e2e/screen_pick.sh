@@ -8,6 +8,7 @@
 APP=$1
 PROBE=$2
 source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/pick_lib.sh"
 
 start_x
 dir=$(install_app 1)
@@ -29,20 +30,6 @@ pick_at_root() {
   xdotool mousemove --sync 700 600
   xdotool click 1
 }
-
-# Sets BOX to the error box: a dialog captioned Hexatint91 beside the window.
-box_shown() {
-  local w
-  kill -0 "$APP_PID" 2>/dev/null || fail "the app ended instead of showing the box"
-  for w in $(xdotool search --onlyvisible --name '^Hexatint91$' 2>/dev/null); do
-    [ "$w" = "$WIN" ] && continue
-    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DIALOG || continue
-    BOX=$w
-    return 0
-  done
-  return 1
-}
-box_gone() { ! xdotool search --onlyvisible --name '^Hexatint91$' 2>/dev/null | grep -qx "$BOX"; }
 
 start_app "$dir/Hexatint91"
 # Once a client is connected: the server resets the root when its last client leaves.
@@ -73,9 +60,7 @@ wait_pixel 405 124 000000
 note "Ctrl+P, then Escape: nothing copied, the grabs free"
 printf 'nothing' | xclip -selection clipboard
 wait_clipboard nothing
-move_to 2 2
-xdotool key ctrl+p
-wait_for 20 "the pick to grab" pick_holds_grabs
+ctrl_p_until pick_holds_grabs
 xdotool key Escape
 wait_for 10 "another client to be able to grab after Escape" others_can_grab
 
@@ -92,18 +77,11 @@ note "the pointer held by another client: a box says so, the window works on"
 probe=$!
 E2E_PIDS+=($probe)
 wait_for 10 "the other client to hold the pointer" grep -q held "$E2E_TMP/probe.out"
-xdotool key --window "$WIN" ctrl+p
-BOX=""
-wait_for 30 "the box" box_shown
-for attempt in 1 2 3 4 5; do
-  xdotool key Return
-  wait_until 4 box_gone && break
-done
-box_gone || fail "the box stayed"
+ctrl_p_until box_shown
+box_then_dismiss
 kill "$probe"; wait "$probe" 2>/dev/null || true
 wait_for 10 "the grabs to be free once the other client let go" others_can_grab
-click_at 424 124
-wait_clipboard "#ff9900"
+window_answers
 
 note "the tool killed while picking: the server frees its grabs"
 pick_from_menu
