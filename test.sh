@@ -10,7 +10,8 @@ tools/install-deps.sh cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev 
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 \
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n \
   dpkg-dev file lintian man-db sway grim xwayland qt6-wayland \
-  x11-xserver-utils python3-dbus python3-gi
+  x11-xserver-utils python3-dbus python3-gi \
+  xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire
 
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHEXATINT_SANITIZE=ON \
   -DHEXATINT_TESTS=ON >/dev/null
