@@ -113,8 +113,10 @@ TScreenPickResult PortalPickResult(unsigned response, const std::optional<std::a
 
 std::string PortalNeededMessage()
 {
-    return Tr("ScreenPick", "画面から色を取得するには、デスクトップポータル (xdg-desktop-portal "
-                            "とこのデスクトップ用のバックエンド) が必要です");
+    // One literal: the catalogs' extractor reads a text from a single string.
+    // clang-format off
+    return Tr("ScreenPick", "画面から色を取得するには、デスクトップポータル (xdg-desktop-portal とこのデスクトップ用のバックエンド) が必要です");
+    // clang-format on
 }
 
 } // namespace hx

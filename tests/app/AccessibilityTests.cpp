@@ -54,6 +54,7 @@ TEST_F(MainFormTest, AccessibleTreeShowsPanelsSwatchesAndMenu)
         {"MenuItem", "常に手前に表示(S)", true, true},
         {"Separator", "", false, false},
         {"MenuItem", "コピー形式(C)", false, false}, // opens its submenu
+        {"MenuItem", "画面から色を取得(P)", false, true},
         {"MenuItem", "インフォメーション(I)...", false, true},
         {"Separator", "", false, false},
         {"MenuItem", "終了する(X)", false, true},
