@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-tools/install-deps.sh cmake ninja-build g++ qt6-base-dev libgl-dev libxcb1-dev \
+tools/install-deps.sh cmake ninja-build g++ qt6-base-dev libgl-dev libfontconfig-dev libxcb1-dev \
   fonts-konatu fonts-ipafont-gothic qt6-qpa-plugins qt6-l10n-tools qt6-tools-dev \
   qt6-translations-l10n python3
 

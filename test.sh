@@ -4,17 +4,17 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-tools/install-deps.sh cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
+tools/install-deps.sh cmake ninja-build g++ qt6-base-dev libgl-dev libfontconfig-dev libgtest-dev libgmock-dev \
   libbenchmark-dev qt6-qpa-plugins fonts-konatu fonts-ipafont-gothic xvfb xdotool xclip imagemagick \
   x11-utils util-linux openbox desktop-file-utils appstream libxcb1-dev python3 \
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 \
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n \
-  dpkg-dev file lintian man-db sway grim xwayland qt6-wayland \
+  clang-format dpkg-dev file lintian man-db sway grim xwayland qt6-wayland \
   x11-xserver-utils python3-dbus python3-gi \
   xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire
 
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHEXATINT_SANITIZE=ON \
-  -DHEXATINT_TESTS=ON >/dev/null
+  -DHEXATINT_TESTS=ON -DHEXATINT_WERROR=ON >/dev/null
 cmake --build build-test
 
 # The sanitized programs carry their sanitizer settings and leak suppressions themselves.

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${HEXATINT_DEB_BUILD:-build-deb}
 
-tools/install-deps.sh cmake ninja-build g++ qt6-base-dev libgl-dev libxcb1-dev dpkg-dev \
+tools/install-deps.sh cmake ninja-build g++ qt6-base-dev libgl-dev libfontconfig-dev libxcb1-dev dpkg-dev \
   file >&2
 
 extra=()

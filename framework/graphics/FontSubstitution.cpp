@@ -1,13 +1,17 @@
 #include "framework/graphics/FontSubstitution.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
+
+#include <fontconfig/fontconfig.h>
 
 #include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
 
 #include "framework/graphics/Font.h"
+#include "framework/graphics/FontConfigReading.h"
 #include "framework/graphics/GuiSession.h"
 
 namespace hx {
@@ -32,17 +36,59 @@ const std::vector<Substitution>& Substitutions()
     return table;
 }
 
+// The faces fontconfig knows by this family name, in any of the languages the face names
+// itself in. The toolkit's family list gives each face one name, in the user's language
+// ("小夏" under a Japanese locale, "Konatu" elsewhere), so it cannot answer this; and unlike
+// the toolkit's lookup, listing applies no configured aliases, so an absent face never
+// passes for present because the configuration maps its name to another.
+struct TFcPatternFree {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+struct TFcFontSetFree {
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+using TFontList = std::unique_ptr<FcFontSet, TFcFontSetFree>;
+
+TFontList FacesNamed(const QString& family)
+{
+    AwaitFontConfigReading();
+    const QByteArray name = family.toUtf8();
+    std::unique_ptr<FcPattern, TFcPatternFree> pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
+        FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr), &FcObjectSetDestroy);
+    return TFontList(FcFontList(nullptr, pattern.get(), objects.get()));
+}
+
 bool Installed(const QString& family)
 {
-    static const QStringList families = QFontDatabase::families();
-    return families.contains(family, Qt::CaseInsensitive);
+    const TFontList faces = FacesNamed(family);
+    return faces && faces->nfont > 0;
+}
+
+// The face's English family name (else its first), whatever order the user's locale gives.
+QString LocaleFreeName(const QString& family)
+{
+    const TFontList faces = FacesNamed(family);
+    if (!faces || faces->nfont == 0)
+        return family;
+    FcPattern* face = faces->fonts[0];
+    FcChar8* name = nullptr;
+    FcChar8* lang = nullptr;
+    for (int i = 0; FcPatternGetString(face, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (FcPatternGetString(face, FC_FAMILYLANG, i, &lang) == FcResultMatch &&
+            FcStrCmpIgnoreCase(lang, reinterpret_cast<const FcChar8*>("en")) == 0)
+            return QString::fromUtf8(reinterpret_cast<const char*>(name));
+    if (FcPatternGetString(face, FC_FAMILY, 0, &name) == FcResultMatch)
+        return QString::fromUtf8(reinterpret_cast<const char*>(name));
+    return family;
 }
 
 QString DefaultSans()
 {
     if (Installed(kDefaultSans))
         return kDefaultSans;
-    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    return LocaleFreeName(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
 }
 
 QString Resolve(const QString& name)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Every swatch's border is whole on the screen: no caption (glyphs or their background)
 # reaches any of its four sides, silver at rest and at its end colour after a hover fade.
+# Under a Japanese locale and the C one: the caption face must not depend on the language
+# the desktop names its fonts in.
 # Usage: swatch_borders.sh PATH/TO/Hexatint91
 APP=$1
 source "$(dirname "$0")/e2e_lib.sh"
@@ -54,15 +56,6 @@ wait_borders() {
   done
 }
 
-start_x
-dir=$(install_app 1)
-start_app "$dir/Hexatint91"
-window_origin
-move_to 2 2
-
-note "all 91 swatches show four whole silver border sides at rest"
-wait_borders c0c0c0 10
-
 # Swatch n's centre, from the same layout as above.
 centre() {
   local n=$1 c=0 h
@@ -76,19 +69,39 @@ centre() {
   done
 }
 
-note "hovered swatches end their fade with four whole border sides"
-# The border moves only while the face does: white on most swatches, short of white on the
-# faces one step from white (36) and one step from silver on the white swatch (46).
-for hovered in "1 ffffff" "89 ffffff" "91 ffffff" "41 ffffff" "74 ffffff" "36 f4f4f4" "46 c2c2c2"; do
-  set -- $hovered
-  move_to $(centre $1)
-  wait_borders $2 10 $1
-done
+# Checks every border at rest, after hovers and after leaving, on a fresh copy ($2) of the
+# app started under locale $1.
+check_borders_under() {
+  local dir
+  note "under LANG=$1"
+  dir=$(install_app "$2")
+  # Only the app runs under the locale: this machine need not have it built.
+  printf '#!/bin/sh\nLC_ALL=%s LANG=%s LANGUAGE= exec "%s" "$@"\n' "$1" "$1" "$dir/Hexatint91" >"$dir/start"
+  chmod +x "$dir/start"
+  start_app "$dir/start"
+  move_to 2 2
 
-note "after the pointer leaves, every border is silver again"
-move_to 2 2
-wait_borders c0c0c0 10
+  note "all 91 swatches show four whole silver border sides at rest"
+  wait_borders c0c0c0 10
 
-exit_through_menu 50
+  note "hovered swatches end their fade with four whole border sides"
+  # The border moves only while the face does: white on most swatches, short of white on the
+  # faces one step from white (36) and one step from silver on the white swatch (46).
+  for hovered in "1 ffffff" "89 ffffff" "91 ffffff" "41 ffffff" "74 ffffff" "36 f4f4f4" "46 c2c2c2"; do
+    set -- $hovered
+    move_to $(centre $1)
+    wait_borders $2 10 $1
+  done
+
+  note "after the pointer leaves, every border is silver again"
+  move_to 2 2
+  wait_borders c0c0c0 10
+
+  exit_through_menu 50
+}
+
+start_x
+check_borders_under ja_JP.UTF-8 1
+check_borders_under C.UTF-8 2
 check_sanitizers
 echo "swatch borders: all checks passed"
