@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>画面から色を取得するには、デスクトップポータル (xdg-desktop-portal とこのデスクトップ用のバックエンド) が必要です</source>
-        <translation>Picking a colour from the screen needs the desktop portal (xdg-desktop-portal with a backend for this desktop)</translation>
+        <translation>Picking a colour from the screen needs the desktop portal: xdg-desktop-portal with a backend for this desktop</translation>
     </message>
     <message>
         <source>他のプログラムがマウスかキーボードを占有しているため、画面から色を取得できません</source>

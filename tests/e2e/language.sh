@@ -70,10 +70,10 @@ if [ -n "$BUS" ]; then
   # The access keys' '&' is not part of a name; the Japanese names keep their "(S)".
   note "items under ja: $(paste -sd '|' "$E2E_TMP/ja.names")"
   note "items under C: $(paste -sd '|' "$E2E_TMP/c.names")"
-  for name in '常に手前に表示(S)' 'コピー形式(C)' 'インフォメーション(I)...' '終了する(X)'; do
+  for name in '常に手前に表示(S)' 'コピー形式(C)' '画面から色を取得(P)' 'インフォメーション(I)...' '終了する(X)'; do
     grep -qxF "$name" "$E2E_TMP/ja.names" || fail "no item named '$name' under LANG=ja_JP.UTF-8"
   done
-  for name in 'Always on top' 'Copy as' 'Information...' 'Exit'; do
+  for name in 'Always on top' 'Copy as' 'Pick from screen' 'Information...' 'Exit'; do
     grep -qxF "$name" "$E2E_TMP/c.names" || fail "no item named '$name' under LANG=C.UTF-8"
   done
   note "the copy formats' examples are the same in both"
