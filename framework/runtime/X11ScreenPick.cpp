@@ -368,6 +368,8 @@ struct TX11ScreenPick::TState {
 
     void Handle(const xcb_generic_event_t* event)
     {
+        if (Ended)
+            return;
         switch (event->response_type & 0x7f) {
         case XCB_MOTION_NOTIFY: {
             const auto* motion = reinterpret_cast<const xcb_motion_notify_event_t*>(event);
@@ -438,6 +440,7 @@ void TX11ScreenPick::Start()
     s.Notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(s.C), QSocketNotifier::Read);
     QObject::connect(s.Notifier.get(), &QSocketNotifier::activated, [&s] { Guarded([&] { s.Drain(); }); });
     s.IdleTimer.setSingleShot(true);
+    s.IdleTimer.setTimerType(Qt::PreciseTimer); // a coarse one may end the minute 3 s early
     QObject::connect(&s.IdleTimer, &QTimer::timeout, [&s] { Guarded([&] { s.Cancel(); }); });
     s.GrabTimer.setSingleShot(true);
     QObject::connect(&s.GrabTimer, &QTimer::timeout, [&s] { Guarded([&] { s.GrabStep(); }); });

@@ -3,7 +3,8 @@
 # menu and a click outside the window copy its nearest web-safe colour and wash the
 # backdrop; a swatch's colour focuses that swatch. After a pick, Escape, a right click and
 # the tool killed while picking, another client can grab the pointer and the keyboard; with
-# the pointer held by another client the pick says so in a box and the window works on.
+# the pointer held by another client the pick says so in a box and the window works on; 60 s
+# without input cancel.
 # Usage: screen_pick.sh PATH/TO/Hexatint91 PATH/TO/grab_probe
 APP=$1
 PROBE=$2
@@ -82,6 +83,16 @@ box_then_dismiss
 kill "$probe"; wait "$probe" 2>/dev/null || true
 wait_for 10 "the grabs to be free once the other client let go" others_can_grab
 window_answers
+
+note "60 s without input: the pick ends by itself, not sooner"
+# Timed from before the pick starts, so a slow look at its start cannot shorten the figure.
+started=$(now_ms)
+pick_from_menu
+wait_for 90 "the idle pick to end" others_can_grab
+idle=$(($(now_ms) - started))
+[ $idle -ge 60000 ] || fail "the idle pick ended after $idle ms"
+note "ended after $idle ms"
+clipboard_is "#ff9900" || fail "an idle pick copied '$(xclip -o -selection clipboard)'"
 
 note "the tool killed while picking: the server frees its grabs"
 pick_from_menu
