@@ -42,13 +42,55 @@ std::string SwatchHandlerName(int n)
 
 } // namespace
 
-std::string InformationAddress(const std::string& executablePath)
+namespace {
+
+// The path the process was started from (its first argument), kept by HexatintMain.
+std::string& StartedFrom()
+{
+    static std::string path;
+    return path;
+}
+
+} // namespace
+
+void SetStartedFrom(const std::string& path)
+{
+    StartedFrom() = path;
+}
+
+std::string InformationName(const std::string& executablePath)
 {
     std::string name = executablePath.substr(executablePath.rfind('/') + 1);
+    // A leading dot starts a hidden file's name, not its extension.
     const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos)
+    if (dot != std::string::npos && dot > 0)
         name.erase(dot);
-    return std::string("http://") + kInformationHost + "/info.php?pf=w&sn=" + name;
+    return name;
+}
+
+// Everything but the unreserved characters is escaped, so no name can add a parameter
+// (&), a fragment (#) or anything else to the address.
+std::string EncodeQueryValue(const std::string& value)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+            byte == '-' || byte == '.' || byte == '_' || byte == '~') {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += hex[byte >> 4];
+            encoded += hex[byte & 0xF];
+        }
+    }
+    return encoded;
+}
+
+std::string InformationAddress(const std::string& name)
+{
+    return std::string("http://") + kInformationHost + "/info.php?pf=w&sn=" + EncodeQueryValue(name);
 }
 
 void RegisterMainForm1Class()
@@ -115,6 +157,10 @@ TMainForm1::TMainForm1(TComponent* owner) : TForm(owner)
     N7->OnClick = TNotifyEvent(this, &TMainForm1::N7Click, "N7Click");
     OnKeyDown = TKeyEvent(this, &TMainForm1::FormKeyDown, "FormKeyDown");
     SetApplicationIcon(this);
+    // Read once: a package upgrade replaces the running executable, after which the
+    // platform's path names the deleted file.
+    const std::string& startedFrom = StartedFrom();
+    FInformationName = InformationName(startedFrom.empty() ? Platform().ModuleFileName() : startedFrom);
     PickAnnouncer = PickAnnouncement;
 }
 
@@ -133,9 +179,24 @@ void TMainForm1::FormCreate(TObject* /*sender*/)
     SetCopyFormat(CopyFormatFromName(settings.ReadString(kSettingsSection, kCopyFormatKey, "")));
 }
 
+// A refused save is shown once, so the user learns the choice is not kept. The next close
+// tries again; refused once more, it lets the tool end rather than hold the user in a window
+// that no close can end (a setting that can never be written: no home, a read-only config).
 void TMainForm1::FormClose(TObject* /*sender*/, TCloseAction& /*action*/)
 {
     AbandonScreenPick();
+    try {
+        SaveSettings();
+    } catch (const EIniFileException&) {
+        if (FSaveRefusalShown)
+            return;
+        FSaveRefusalShown = true;
+        throw;
+    }
+}
+
+void TMainForm1::SaveSettings()
+{
     if (FSettings.InConfigFolder)
         MakeSettingsFolders(FSettings.WritePath);
     TIniFile settings(FSettings.WritePath);
@@ -168,7 +229,7 @@ void TMainForm1::N4Click(TObject* /*sender*/)
 
 void TMainForm1::N6Click(TObject* /*sender*/)
 {
-    Platform().ShellOpen(InformationAddress(Platform().ModuleFileName()));
+    Platform().ShellOpen(InformationAddress(FInformationName));
 }
 
 void TMainForm1::N7Click(TObject* /*sender*/)
@@ -281,8 +342,10 @@ int StartHexatint(const std::function<void()>& createForms, const std::function<
     return 0;
 }
 
-int HexatintMain(int /*argc*/, char** /*argv*/)
+int HexatintMain(int argc, char** argv)
 {
+    if (argc > 0 && argv[0])
+        SetStartedFrom(argv[0]);
     return StartHexatint([] { Application->CreateForm(MainForm1); }, [] { Application->Run(); });
 }
 

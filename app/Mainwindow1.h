@@ -91,11 +91,15 @@ public:
 private:
     template <class T>
     T* Field(const char* name) const;
+    // Writes the choices to the settings file; raises EIniFileException when it cannot.
+    void SaveSettings();
 
     TGlowFadeButton* FSwatches[kSwatchCount] = {};
     TMenuItem* FCopyFormatItems[kCopyFormats.size()] = {};
     TCopyFormat FCopyFormat = kDefaultCopyFormat;
     TSettingsLocation FSettings;
+    std::string FInformationName;   // taken once, when the window is made
+    bool FSaveRefusalShown = false; // a close has shown that the settings cannot be written
 };
 
 extern TMainForm1* MainForm1;
@@ -106,9 +110,16 @@ extern const std::string_view kMainwindow1Form;
 // The host of the information page (chosen when the tool is built).
 extern const char* const kInformationHost;
 
-// The information page for an executable: http://HOST/info.php?pf=w&sn=<base name>, the
-// base name being the file name without its folder and without its extension.
-std::string InformationAddress(const std::string& executablePath);
+// The name the information page is asked about: the executable's file name without its
+// folder and without its extension (a leading dot belongs to the name).
+std::string InformationName(const std::string& executablePath);
+// The value escaped as a query component: every byte but A-Z a-z 0-9 - . _ ~ as %XX.
+std::string EncodeQueryValue(const std::string& value);
+// The information page: http://HOST/info.php?pf=w&sn=<name, escaped>.
+std::string InformationAddress(const std::string& name);
+// Records the path the process was started from (its first argument); the main window
+// takes its information name from it, or from the platform's executable path without one.
+void SetStartedFrom(const std::string& path);
 
 // Declares TMainForm1's class information (its method table) once.
 void RegisterMainForm1Class();

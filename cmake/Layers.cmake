@@ -25,7 +25,9 @@ function(hx_expose target scope)
   foreach(folder ${ARGN})
     hx_link_into(${root} ${folder})
   endforeach()
-  target_include_directories(${target} ${scope} ${root})
+  # The roots are build-tree links: an installed library sees the installed headers instead
+  # (cmake/Sdk.cmake).
+  target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${root}>)
 endfunction()
 
 # hx_framework_layer(<layer> SOURCES <cpp>... [PRIVATE_HEADERS <h>...]): the library
@@ -41,11 +43,13 @@ function(hx_framework_layer layer)
   file(REMOVE_RECURSE ${public_root} ${private_root})
   file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/${folder}
        ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+  set(public_headers)
   foreach(header ${headers})
     if(header IN_LIST arg_PRIVATE_HEADERS)
       hx_link_into(${private_root} ${folder}/${header})
       continue()
     endif()
+    list(APPEND public_headers ${folder}/${header})
     file(STRINGS ${CMAKE_SOURCE_DIR}/${folder}/${header} qt_includes REGEX "^#[ \t]*include[ \t]*<Q")
     if(qt_includes)
       message(FATAL_ERROR "${folder}/${header} includes Qt: list it among the layer's PRIVATE_HEADERS")
@@ -55,7 +59,9 @@ function(hx_framework_layer layer)
   file(MAKE_DIRECTORY ${public_root} ${private_root})
 
   add_library(fw_${layer} STATIC ${arg_SOURCES})
-  target_include_directories(fw_${layer} PUBLIC ${public_root} PRIVATE ${private_root})
+  target_include_directories(fw_${layer} PUBLIC $<BUILD_INTERFACE:${public_root}> PRIVATE ${private_root})
+  # What the SDK installs of this layer (cmake/Sdk.cmake): the public headers only.
+  set_target_properties(fw_${layer} PROPERTIES HX_PUBLIC_HEADERS "${public_headers}")
   add_library(fw_${layer}_internal INTERFACE)
-  target_include_directories(fw_${layer}_internal INTERFACE ${private_root})
+  target_include_directories(fw_${layer}_internal INTERFACE $<BUILD_INTERFACE:${private_root}>)
 endfunction()

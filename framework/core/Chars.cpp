@@ -73,4 +73,46 @@ std::size_t Utf8SequenceLength(const std::string& s, std::size_t i)
     return n;
 }
 
+namespace {
+
+// One code point back from i (i > 0), or one forward (i < size): a sequence has at most three
+// continuation bytes, so a run of stray ones is stepped over a byte at a time past that.
+std::size_t PreviousCodePoint(std::string_view text, std::size_t i)
+{
+    std::size_t j = i - 1;
+    for (int n = 0; n < 3 && j > 0 && IsUtf8Continuation(static_cast<unsigned char>(text[j])); ++n)
+        --j;
+    return IsUtf8Continuation(static_cast<unsigned char>(text[j])) ? i - 1 : j;
+}
+
+std::size_t NextCodePoint(std::string_view text, std::size_t i)
+{
+    std::size_t j = i + 1;
+    if (IsUtf8Continuation(static_cast<unsigned char>(text[i])))
+        return j;
+    for (int n = 0; n < 3 && j < text.size() && IsUtf8Continuation(static_cast<unsigned char>(text[j])); ++n)
+        ++j;
+    return j;
+}
+
+} // namespace
+
+std::string_view Utf8Middle(std::string_view text, std::size_t count)
+{
+    if (text.size() <= count)
+        return text;
+    std::size_t middle = text.size() / 2;
+    std::size_t lead = middle;
+    for (int n = 0; n < 3 && lead > 0 && IsUtf8Continuation(static_cast<unsigned char>(text[lead])); ++n)
+        --lead;
+    if (!IsUtf8Continuation(static_cast<unsigned char>(text[lead])))
+        middle = lead;
+    std::size_t begin = middle, end = middle;
+    for (std::size_t n = 0; n < count / 2 && begin > 0; ++n)
+        begin = PreviousCodePoint(text, begin);
+    for (std::size_t n = 0; n < count - count / 2 && end < text.size(); ++n)
+        end = NextCodePoint(text, end);
+    return text.substr(begin, end - begin);
+}
+
 } // namespace hx

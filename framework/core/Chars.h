@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace hx {
 
@@ -20,5 +21,10 @@ int Utf8LeadLength(unsigned char lead);
 std::size_t Utf8SequenceLength(const std::string& s, std::size_t i);
 // Appends code point cp (at most U+10FFFF) as UTF-8.
 void AppendUtf8(std::string& out, std::uint32_t cp);
+
+// The middle of text: at most count code points around its centre, cut between code points
+// (a malformed run counts a byte at a time). Text no longer than count bytes is returned
+// whole. The work is bounded by count, not by the text's length.
+std::string_view Utf8Middle(std::string_view text, std::size_t count);
 
 } // namespace hx

@@ -1,5 +1,6 @@
 #include "framework/graphics/GuiSession.h"
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -11,10 +12,13 @@
 #include "framework/core/StartupMarks.h"
 #include "framework/graphics/FontConfigReading.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hx {
@@ -140,10 +144,54 @@ bool ChooseDisplayPlatform()
     return true;
 }
 
+// Read as the C locale writes numbers, whatever the locale: "1.5", not "1,5".
+std::string RefusedScaleFactor(const char* value)
+{
+    if (!value || !*value)
+        return {};
+    std::string_view text(value);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    double factor = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), factor);
+    if (error == std::errc() && end == text.data() + text.size() && std::isfinite(factor) && factor >= 1.0)
+        return {};
+    return std::string("QT_SCALE_FACTOR=") + value + " is refused (below 1 or not a number): the scale is 1";
+}
+
+namespace {
+
+// Below this many file descriptors the toolkit's shared-memory images are not used.
+constexpr rlim_t kFewDescriptors = 32;
+
+// Each shared-memory image the toolkit makes for a window comes with a descriptor from the
+// X server. With a handful of descriptors (ulimit -n 8) there is none to spare, and a window
+// made later, an error box, stays black and without its text. Such a session draws through
+// the X connection instead, which needs no descriptor. A user's own choice stays.
+bool DrawWithoutSharedMemory()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= kFewDescriptors)
+        return false;
+    if (!Environment("QT_XCB_NO_MITSHM").empty())
+        return false;
+    ::setenv("QT_XCB_NO_MITSHM", "1", 1);
+    return true;
+}
+
+} // namespace
+
 void EnsureGuiSession(int* argc, char** argv)
 {
     if (QCoreApplication::instance())
         return;
+    if (const std::string refused = RefusedScaleFactor(std::getenv("QT_SCALE_FACTOR")); !refused.empty()) {
+        std::fprintf(stderr, "%s\n", refused.c_str());
+        ::setenv("QT_SCALE_FACTOR", "1", 1);
+    }
     const bool chosenByUser = !Environment("QT_QPA_PLATFORM").empty();
     if (!ChooseDisplayPlatform()) {
         std::fprintf(stderr, "%s\n", kNoDisplayMessage);
@@ -156,6 +204,7 @@ void EnsureGuiSession(int* argc, char** argv)
         argc = &fallbackArgc;
         argv = fallbackArgv;
     }
+    const bool withoutSharedMemory = DrawWithoutSharedMemory();
     gPassOn = qInstallMessageHandler(SessionMessages);
     // Freed by EndGuiSession only: when the platform ends the process from inside its event
     // processing (a lost display), the session is left to the operating system, since Qt's
@@ -168,6 +217,8 @@ void EnsureGuiSession(int* argc, char** argv)
     // Our choice served this session only: programs started from it (a browser) choose theirs.
     if (!chosenByUser)
         ::unsetenv("QT_QPA_PLATFORM");
+    if (withoutSharedMemory)
+        ::unsetenv("QT_XCB_NO_MITSHM");
     // Only now: the toolkit's start sets the locale, and the line above changes the
     // environment, both of which fontconfig reads while it parses its files.
     StartFontConfigReading();

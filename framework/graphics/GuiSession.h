@@ -2,6 +2,8 @@
 // The process-wide GUI session (Qt's application object). Created once, on first need,
 // by TApplication::Initialize or by a test's main; every window, font and clipboard
 // operation needs it.
+#include <string>
+
 namespace hx {
 
 // The one line a program prints (on standard error, before exiting with status 1) when the
@@ -13,6 +15,13 @@ extern const char* const kNoDisplayMessage;
 // kNoDisplayMessage and ends the process with status 1 instead of letting the toolkit abort.
 void EnsureGuiSession(int* argc = nullptr, char** argv = nullptr);
 bool HasGuiSession();
+
+// QT_SCALE_FACTOR, judged before the session is made. A factor below 1 shrinks the window
+// below its layout, so that clicks land on other controls; 0 or a negative one shows no
+// window at all. The drawing never goes below 1 either. So a factor that is below 1, or not
+// a finite number, is refused: the result is the one line to print, and the session then
+// uses 1. Unset, empty or at least 1, the factor stands and the result is empty.
+std::string RefusedScaleFactor(const char* value);
 // Ends a session EnsureGuiSession created: the toolkit's own leave-taking runs now (a
 // clipboard the process owns is handed to the desktop's clipboard manager). Every window
 // must be gone by then. Nothing happens when there is no session.

@@ -291,7 +291,7 @@ void TForm::ApplyWindowFlags()
         f |= Qt::WindowStaysOnTopHint;
     const bool wasVisible = w->isVisible();
     FImpl->Moving = true;
-    w->setWindowFlags(f); // hides a live window; it is shown again below, in place
+    w->ApplyFlags(f); // a live window keeps its id; should it hide, it is shown again below
     if (fixed) {
         w->setFixedSize(Width(), Height());
     } else {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include "framework/core/Exception.h"
 #include "framework/runtime/Application.h"
@@ -270,7 +272,105 @@ void ApplyToolWindowType(QWidget* window)
 #endif
 }
 
+// Marks a mapped window on top (or not) in its _NET_WM_STATE where no window manager runs.
+// The toolkit asks the manager for the change, as a mapped window must; without one nobody
+// would answer, and the window would go on claiming its old state.
+void MarkOnTopWithoutManager(QWidget* window, bool onTop)
+{
+#ifdef HX_HAVE_XCB
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_property_reply_t* manager = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool managed = manager && xcb_get_property_value_length(manager) > 0;
+    std::free(manager);
+    if (managed)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
+    const xcb_atom_t above = Atom(c, "_NET_WM_STATE_ABOVE"), staysOnTop = Atom(c, "_NET_WM_STATE_STAYS_ON_TOP");
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 64), nullptr);
+    std::vector<xcb_atom_t> atoms;
+    if (reply) {
+        const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / static_cast<int>(sizeof(xcb_atom_t));
+        for (int i = 0; i < count; ++i)
+            if (values[i] != above && values[i] != staysOnTop)
+                atoms.push_back(values[i]);
+        std::free(reply);
+    }
+    if (onTop) {
+        atoms.push_back(above);
+        atoms.push_back(staysOnTop);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(atoms.size()), atoms.data());
+    xcb_flush(c);
+#else
+    (void)window;
+    (void)onTop;
+#endif
+}
+
+// Holds the X server for this connection alone while it lives, so that no other client (the
+// window manager) sees a state between two of our requests. Nothing off X.
+class TServerGrab {
+public:
+    TServerGrab()
+    {
+#ifdef HX_HAVE_XCB
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        FConnection = x11 ? x11->connection() : nullptr;
+        if (FConnection)
+            xcb_grab_server(FConnection);
+#endif
+    }
+    ~TServerGrab()
+    {
+#ifdef HX_HAVE_XCB
+        if (FConnection) {
+            xcb_ungrab_server(FConnection);
+            xcb_flush(FConnection);
+        }
+#endif
+    }
+    TServerGrab(const TServerGrab&) = delete;
+    TServerGrab& operator=(const TServerGrab&) = delete;
+
+private:
+#ifdef HX_HAVE_XCB
+    xcb_connection_t* FConnection = nullptr;
+#endif
+};
+
 } // namespace
+
+// Re-creating the native window (what setWindowFlags does to a live one) would give it a new
+// id, which anything following the window loses, and the toolkit's own window type, which
+// the window manager reads as an ordinary window with minimise and maximise boxes. So a live
+// window takes the flags in place, and the toolkit, which rewrites the type with them, has
+// the tool window's type put back at once.
+void TFormWindow::ApplyFlags(Qt::WindowFlags flags)
+{
+    QWindow* native = testAttribute(Qt::WA_WState_Created) ? windowHandle() : nullptr;
+    if (!native) {
+        setWindowFlags(flags);
+        return;
+    }
+    overrideWindowFlags(flags);
+    // Held while the toolkit writes its type and the tool window's is put back: a window
+    // manager that reads the type on a change of the window's hints must find ours.
+    TServerGrab grab;
+    native->setFlags(flags);
+    if (FForm->BorderStyle() == bsToolWindow)
+        ApplyToolWindowType(this);
+    if (isVisible())
+        MarkOnTopWithoutManager(this, flags.testFlag(Qt::WindowStaysOnTopHint));
+}
 
 void TFormWindow::showEvent(QShowEvent* e)
 {

@@ -19,6 +19,9 @@ class TFormWindow final : public QWidget {
 public:
     explicit TFormWindow(TForm* form);
     TForm* Form() const { return FForm; }
+    // Gives the window new flags. A native window that exists keeps its id and takes them in
+    // place (the toolkit's own way re-creates it); a tool window keeps its window type.
+    void ApplyFlags(Qt::WindowFlags flags);
 
     // Posted to ask for the form's paint pass (low priority, coalesced by the form).
     static const QEvent::Type PaintRequest;

@@ -1,7 +1,7 @@
 // Settings files that cannot be written for reasons other than permissions (so these run
-// as any user), broken after the start chose the file: every close shows the same error box
+// as any user), broken after the start chose the file: the first close shows the error box
 // and leaves a window that still works; once the cause is gone, the next close saves and
-// closes.
+// closes, and while it is not, the next close ends the tool without another box.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,25 +51,39 @@ TEST_P(SettingsFaultTest, UnwritableSettingsKeepAUsableWindowUntilMended)
     EXPECT_TRUE(TIniFile(SettingsFile()).ReadBool("SET", "FRON", true));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     form.Show();
-    for (int attempt = 1; attempt <= 2; ++attempt) {
-        SCOPED_TRACE("close " + std::to_string(attempt));
-        Guarded([&] { form.Close(); });
-        ASSERT_EQ(Platform.ErrorBoxes().size(), static_cast<std::size_t>(attempt));
-        EXPECT_EQ(Platform.ErrorBoxes().back().Caption, "Hexatint91");
-        EXPECT_EQ(Platform.ErrorBoxes().back().Text, SettingsFile() + " に書き込めません.");
-        EXPECT_TRUE(form.Visible()) << "the window stays open";
-        form.GlowFadeButton(89)->Click();
-        ASSERT_FALSE(Platform.ClipboardTexts().empty());
-        EXPECT_EQ(Platform.ClipboardTexts().back(), "#ff9900") << "the window still works";
-    }
+    Guarded([&] { form.Close(); });
+    ASSERT_EQ(Platform.ErrorBoxes().size(), 1u);
+    EXPECT_EQ(Platform.ErrorBoxes().back().Caption, "Hexatint91");
+    EXPECT_EQ(Platform.ErrorBoxes().back().Text, SettingsFile() + " に書き込めません.");
+    EXPECT_TRUE(form.Visible()) << "the window stays open";
+    form.GlowFadeButton(89)->Click();
+    ASSERT_FALSE(Platform.ClipboardTexts().empty());
+    EXPECT_EQ(Platform.ClipboardTexts().back(), "#ff9900") << "the window still works";
     form.N4->Click();  // the choice made meanwhile is what gets saved
     fault.Mend(SettingsFile());
     Guarded([&] { form.Close(); });
-    EXPECT_EQ(Platform.ErrorBoxes().size(), 2u);
+    EXPECT_EQ(Platform.ErrorBoxes().size(), 1u);
     EXPECT_FALSE(form.Visible());
     std::error_code ignored;
     const std::string written = fs::canonical(SettingsFile(), ignored).string();
     EXPECT_EQ(TIniFile(written).ReadString("SET", "FRON", "<none>"), "0");
+}
+
+// Left broken, the second close tries again and, refused again, ends without a second box:
+// no setting is worth a window that cannot be closed.
+TEST_P(SettingsFaultTest, ASecondRefusedCloseEndsWithoutAnotherBox)
+{
+    const TSettingsFault& fault = GetParam();
+    Application->SetTitle("Hexatint91");
+    TMainForm1& form = Create();
+    fault.Break(SettingsFile());
+    form.Show();
+    Guarded([&] { form.Close(); });
+    ASSERT_EQ(Platform.ErrorBoxes().size(), 1u);
+    EXPECT_TRUE(form.Visible());
+    Guarded([&] { form.Close(); });
+    EXPECT_EQ(Platform.ErrorBoxes().size(), 1u) << "no second box";
+    EXPECT_FALSE(form.Visible()) << "the second close ends the window";
 }
 
 INSTANTIATE_TEST_SUITE_P(

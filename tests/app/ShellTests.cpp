@@ -119,21 +119,46 @@ TEST_F(MainFormTest, BusyClipboardShowsTheErrorAndSkipsBackdropAndBeep)
     EXPECT_EQ(form.GradBox2->TopColor(), clBlack);
 }
 
-TEST(InformationPage, AddressCarriesTheExecutablesBaseName)
+TEST(InformationPage, AddressCarriesTheExecutablesBaseNameEscapedAsOneQueryValue)
 {
     const std::string prefix = std::string("http://") + kInformationHost + "/info.php?pf=w&sn=";
     const struct {
         const char* Path;
-        const char* Name;
+        const char* Value; // as it appears after sn=
     } cases[] = {
         {"/usr/bin/Hexatint91", "Hexatint91"},
         {"/opt/x/my.tint", "my"},
         {"/opt/x/my.tint.exe", "my.tint"},
         {"/opt/x.y/tool", "tool"},
         {"relative", "relative"},
+        {"./Hexatint91", "Hexatint91"},
+        {"/opt/Hexa&sn=evil#frag", "Hexa%26sn%3Devil%23frag"},
+        {"/opt/.hexatint", ".hexatint"},
+        {"/opt/.hexatint.bin", ".hexatint"},
+        {"/opt/Hexatint91 (deleted)", "Hexatint91%20%28deleted%29"},
+        {"/opt/a+b%20c?d=e;f", "a%2Bb%2520c%3Fd%3De%3Bf"},
+        {"/opt/a-b_c~d", "a-b_c~d"},
+        {"/opt/色見本", "%E8%89%B2%E8%A6%8B%E6%9C%AC"},
+        {"/opt/tab\there\n", "tab%09here%0A"},
+        {"/opt/x/", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(InformationAddress(c.Path), prefix + c.Name) << c.Path;
+        EXPECT_EQ(InformationAddress(InformationName(c.Path)), prefix + c.Value) << c.Path;
+}
+
+// The name comes from the path the process was started from, read when the window is made:
+// a later change of the executable's path (a package upgrade replacing the file) does not
+// reach the address.
+TEST_F(MainFormTest, InformationNameIsTakenOnceFromThePathTheToolWasStartedFrom)
+{
+    SetStartedFrom("/usr/bin/Hexatint91");
+    Platform.SetModuleFileName(Folder + "/other");
+    TMainForm1& form = Create();
+    Platform.SetModuleFileName(Folder + "/Hexatint91 (deleted)");
+    form.N6->Click();
+    SetStartedFrom("");
+    ASSERT_EQ(Platform.ShellOpens().size(), 1u);
+    EXPECT_EQ(Platform.ShellOpens()[0], std::string("http://") + kInformationHost + "/info.php?pf=w&sn=Hexatint91");
 }
 
 // The desktop's own URL handler stands behind the information item, and none can be found:

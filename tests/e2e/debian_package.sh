@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# The Debian package as a user gets it: built with tools/make-deb.sh, checked by lintian,
+# The Debian packages as a user gets them: built with tools/make-deb.sh, checked by lintian,
 # installed with dpkg -i, run from /usr/bin by an unprivileged user with a fresh home in a
 # private X server (the always-on-top choice made through the menu survives a restart and
 # lives in ~/.config/Hexatint91/, nothing is written under /usr), then removed with dpkg -r
-# leaving none of its files. Needs root and dpkg; skips (status 77) without them.
+# leaving none of its files. The development package installs beside it, examples/washdemo
+# builds against /usr with find_package and with pkg-config and draws what it should, and
+# it too removes cleanly. Needs root and dpkg; skips (status 77) without them.
 # Usage: debian_package.sh SOURCE_DIR
 SRC=$1
 source "$(dirname "$0")/e2e_lib.sh"
 note() { echo "-- [${SECONDS} s] $*"; }
 skip() { echo "SKIP: $*"; exit 77; }
+source "$SRC/tests/sdk/sdk_lib.sh"
+WORK=$E2E_TMP/sdk
+mkdir "$WORK"
 
 [ "$(id -u)" = 0 ] || skip "installing a package needs root"
 command -v dpkg >/dev/null && command -v dpkg-deb >/dev/null || skip "no dpkg on this machine"
@@ -17,19 +22,25 @@ command -v lintian >/dev/null || skip "no lintian (test.sh installs it)"
 # One package installation at a time on this machine, whoever's tree runs it.
 exec 9>/tmp/hexatint91-package-test.lock
 flock -w 600 9 || fail "another package test held the lock for 10 minutes"
-if dpkg-query -W -f='${Status}' hexatint91 2>/dev/null | grep -q 'install ok installed'; then
-  skip "hexatint91 is installed already; this test would remove it"
-fi
+for package in hexatint91 hexatint91-dev; do
+  if dpkg-query -W -f='${Status}' $package 2>/dev/null | grep -q 'install ok installed'; then
+    skip "$package is installed already; this test would remove it"
+  fi
+done
 
-note "building the package"
-deb=$("$SRC/tools/make-deb.sh" 2>"$E2E_TMP/make-deb.log" | tail -n1) || { tail -n 40 "$E2E_TMP/make-deb.log" >&2; fail "make-deb.sh failed"; }
-[ -f "$deb" ] || fail "make-deb.sh printed no package ($deb)"
-case $(basename "$deb") in hexatint91_*_amd64.deb|hexatint91_*_"$(dpkg --print-architecture)".deb) ;; *) fail "package named $(basename "$deb")" ;; esac
-note "built $(basename "$deb")"
+note "building the packages"
+built=$("$SRC/tools/make-deb.sh" 2>"$E2E_TMP/make-deb.log") || { tail -n 40 "$E2E_TMP/make-deb.log" >&2; fail "make-deb.sh failed"; }
+arch=$(dpkg --print-architecture)
+deb=$(grep "/hexatint91_[^/]*_$arch\.deb$" <<<"$built" || true)
+dev=$(grep "/hexatint91-dev_[^/]*_$arch\.deb$" <<<"$built" || true)
+[ -f "$deb" ] && [ -f "$dev" ] || fail "make-deb.sh printed: $built"
+note "built $(basename "$deb") and $(basename "$dev")"
 
 note "lintian at error level"
-lintian --fail-on error --tag-display-limit 0 -I "$deb" >"$E2E_TMP/lintian.log" 2>&1 || { cat "$E2E_TMP/lintian.log" >&2; fail "lintian reports errors"; }
-sed 's/^/   lintian: /' "$E2E_TMP/lintian.log"
+for package in "$deb" "$dev"; do
+  lintian --fail-on error --tag-display-limit 0 -I "$package" >"$E2E_TMP/lintian.log" 2>&1 || { cat "$E2E_TMP/lintian.log" >&2; fail "lintian reports errors in $(basename "$package")"; }
+  sed "s/^/   lintian $(basename "$package"): /" "$E2E_TMP/lintian.log"
+done
 
 note "what it holds and what it needs"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
@@ -47,17 +58,37 @@ for dep in libqt6widgets6 libc6 qt6-qpa-plugins fonts-konatu; do
   grep -q "\b$dep\b" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 note "Depends: $depends"
+grep -q '^/usr/include/' <<<"$contents" && fail "the program's package holds headers"
+
+note "what the development package holds and needs"
+dev_contents=$(dpkg-deb -c "$dev" | awk '{print $6}' | sed 's|^\./|/|')
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for path in /usr/include/hexatint91/widgets/gradbox/Gradbox.h /usr/include/hexatint91/framework/runtime/Form.h \
+    /usr/lib/$multiarch/libhexatint91_core.a /usr/lib/$multiarch/libhexatint91_shinespdbtn.a \
+    /usr/lib/$multiarch/cmake/Hexatint91/Hexatint91Config.cmake \
+    /usr/lib/$multiarch/cmake/Hexatint91/Hexatint91ConfigVersion.cmake \
+    /usr/lib/$multiarch/pkgconfig/hexatint91-widgets.pc /usr/share/doc/hexatint91-dev/reference/index.html \
+    /usr/share/doc/hexatint91-dev/copyright /usr/share/doc/hexatint91-dev/changelog.gz; do
+  grep -qx "$path" <<<"$dev_contents" || fail "the development package lacks $path"
+done
+grep -v '^/usr/' <<<"$dev_contents" | grep -v '^/$' && fail "development files outside /usr"
+grep -q '/usr/bin/' <<<"$dev_contents" && fail "the development package holds programs"
+dev_depends=$(dpkg-deb -f "$dev" Depends)
+for dep in qt6-base-dev libfontconfig-dev libxcb1-dev; do
+  grep -q "\b$dep\b" <<<"$dev_depends" || fail "the development package's Depends lacks $dep: $dev_depends"
+done
+[ "$(dpkg-deb -f "$dev" Section)" = libdevel ] || fail "the development package is in section $(dpkg-deb -f "$dev" Section)"
 
 note "dpkg -i"
-tools_missing=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/(.*//; s/|.*//; s/ //g' |
+tools_missing=$({ dpkg-deb -f "$deb" Depends; echo ,; dpkg-deb -f "$dev" Depends; } | tr ',' '\n' | sed 's/(.*//; s/|.*//; s/ //g' | grep . |
   while read -r p; do dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"; done)
 [ -z "$tools_missing" ] || "$SRC/tools/install-deps.sh" $tools_missing
 installed=0
-remove_package() { [ $installed = 1 ] && dpkg -r hexatint91 >/dev/null 2>&1; installed=0; }
+remove_package() { [ $installed = 1 ] && dpkg -r hexatint91-dev hexatint91 >/dev/null 2>&1; installed=0; }
 trap 'remove_package; e2e_cleanup' EXIT
-dpkg -i "$deb" >"$E2E_TMP/dpkg-i.log" 2>&1 || { cat "$E2E_TMP/dpkg-i.log" >&2; fail "dpkg -i failed"; }
+dpkg -i "$deb" "$dev" >"$E2E_TMP/dpkg-i.log" 2>&1 || { cat "$E2E_TMP/dpkg-i.log" >&2; fail "dpkg -i failed"; }
 installed=1
-files=$(dpkg -L hexatint91)
+files=$(dpkg -L hexatint91 hexatint91-dev)
 grep -qx 'Exec="/usr/bin/Hexatint91"' /usr/share/applications/org.hexatint.Hexatint91.desktop ||
   fail "the launcher does not start /usr/bin/Hexatint91"
 desktop-file-validate /usr/share/applications/org.hexatint.Hexatint91.desktop || fail "invalid launcher"
@@ -97,11 +128,20 @@ exit_through_menu
 written=$(find /usr -newer "$marker" \( -iname '*hexatint*' -o -name '*.ini' \) 2>/dev/null || true)
 [ -z "$written" ] || fail "written under /usr: $written"
 
+note "a program of its own against /usr, with find_package and with pkg-config"
+washdemo_with_cmake "$WORK/with-cmake"
+washdemo_with_pkg_config "$WORK/with-pkg-config"
+
 note "dpkg -r"
-dpkg -r hexatint91 >"$E2E_TMP/dpkg-r.log" 2>&1 || { cat "$E2E_TMP/dpkg-r.log" >&2; fail "dpkg -r failed"; }
+dpkg -r hexatint91-dev hexatint91 >"$E2E_TMP/dpkg-r.log" 2>&1 || { cat "$E2E_TMP/dpkg-r.log" >&2; fail "dpkg -r failed"; }
 installed=0
 left=$(while read -r f; do if [ -f "$f" ] || [ -L "$f" ]; then echo "$f"; fi; done <<<"$files")
 [ -z "$left" ] || fail "left behind by dpkg -r: $left"
-[ ! -e /usr/share/doc/hexatint91 ] || fail "/usr/share/doc/hexatint91 was left behind"
-dpkg-query -W -f='${Status}' hexatint91 2>/dev/null | grep -q 'ok installed' && fail "dpkg still lists the package as installed"
+for folder in /usr/share/doc/hexatint91 /usr/share/doc/hexatint91-dev /usr/include/hexatint91 \
+    "/usr/lib/$multiarch/cmake/Hexatint91"; do
+  [ ! -e "$folder" ] || fail "$folder was left behind"
+done
+for package in hexatint91 hexatint91-dev; do
+  dpkg-query -W -f='${Status}' $package 2>/dev/null | grep -q 'ok installed' && fail "dpkg still lists $package as installed"
+done
 echo "debian package: all checks passed"

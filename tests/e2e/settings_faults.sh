@@ -56,8 +56,8 @@ user_launcher() {
   echo "$launcher"
 }
 
-# Chooses the always-on-top item, then finds the window again: the change re-creates the
-# native window. $1 is the state it should now be in (yes or no).
+# Chooses the always-on-top item and waits for the window's mark. $1 is the state it should
+# now be in (yes or no).
 toggle_on_top() {
   menu_key s
   wait_on_top "$1"
@@ -101,17 +101,25 @@ responds() {
     fail "the window did not answer a click (clipboard '$(xclip -o -selection clipboard 2>/dev/null || true)')"
 }
 
-# An unwritable settings file: every close shows the box and keeps the window usable; once
-# $1 (a command) has made it writable, the close goes through.
+# An unwritable settings file: the close shows the box and keeps the window usable; once $1
+# (a command) has made it writable, the next close saves and goes through.
 close_refused_then_allowed() {
   menu_key x
   error_box
   dismiss_box
   responds
-  menu_key x  # each close tries again
+  eval "$1"
+  menu_key x
+  wait_exit
+}
+
+# Nothing writable: the first close shows the box and keeps the window; the second tries
+# again and, refused again, ends the tool without a second box.
+close_refused_twice_ends() {
+  menu_key x
   error_box
   dismiss_box
-  eval "$1"
+  responds
   menu_key x
   wait_exit
 }
@@ -138,6 +146,56 @@ if permission_case "read-only folder" "create_refused '$dir'"; then
   [ "$(stat -c %a "$XDG_CONFIG_HOME/Hexatint91")" = 700 ] || fail "the config folder is not private"
   [ "$(listing "$dir")" = "Hexatint91 " ] || fail "left in the folder: $(listing "$dir")"
 fi
+
+note "nothing writable (as $USER_NAME; read-only folder, HOME=/nonexistent, no XDG_CONFIG_HOME): two closes end it"
+dir=$(install_app nowhere)
+chmod 555 "$dir"
+if permission_case "nothing writable" "create_refused '$dir'"; then
+  launcher="$E2E_TMP/as-user-nowhere"
+  user_launcher nowhere "$dir/Hexatint91" >/dev/null
+  sed -i 's|^exec |exec env -u XDG_CONFIG_HOME HOME=/nonexistent |' "$launcher"
+  start_app "$launcher"
+  close_refused_twice_ends
+  [ "$(listing "$dir")" = "Hexatint91 " ] || fail "left in the folder: $(listing "$dir")"
+  [ ! -e /nonexistent ] || fail "/nonexistent was made"
+fi
+
+note "eight file descriptors (ulimit -n 8): the error box carries its text"
+dir=$(install_app few-fds)
+mkdir "$dir/Hexatint91.ini"  # passed over for the config folder, which cannot be made
+block_config
+launcher="$E2E_TMP/few-fds"
+# As nobody where the test runs as root: fontconfig, short of descriptors, may find a font
+# folder unreadable and would write that into the system's font cache for every later program.
+drop=""
+[ "$(id -u)" = 0 ] && [ -z "$PERMISSION_SKIP" ] && drop="setpriv --reuid=65534 --regid=65534 --clear-groups "
+printf '#!/bin/sh\nexec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-\nulimit -n 8\nexec %s%q\n' "$drop" "$dir/Hexatint91" >"$launcher"
+chmod 755 "$launcher"
+APP_LOG="$E2E_TMP/app-few-fds.log"
+"$launcher" >"$APP_LOG" 2>&1 &
+APP_PID=$!
+E2E_PIDS+=($APP_PID)
+few_fds_up() { gone "$APP_PID" || { WIN=$(xdotool search --onlyvisible --name '^Hexatint91$' 2>/dev/null | head -n1 || true); [ -n "$WIN" ]; }; }
+wait_for 30 "the window or the end of the app" few_fds_up
+if gone "$APP_PID"; then
+  # A sanitized build needs descriptors of its own (it checks memory through a pipe).
+  echo "SKIP: eight file descriptors: this build does not start with eight ($(grep -m1 -v XDG_RUNTIME "$APP_LOG" || true))"
+  rm -f "$APP_LOG"
+else
+  window_origin
+  wait_pixel 6 56 0000ff 30
+  menu_key x
+  error_box
+  box_drawn() {
+    import -window "$BOX" "$E2E_TMP/box.png" 2>/dev/null &&
+      [ "$(convert "$E2E_TMP/box.png" -format %k info:)" -gt 8 ]
+  }
+  wait_until 10 box_drawn || fail "the box shows $(convert "$E2E_TMP/box.png" -format %k info:) colours: no text"
+  dismiss_box
+  menu_key x
+  wait_exit
+fi
+rm -rf "$XDG_CONFIG_HOME"
 
 note "read-only settings file in a writable folder (as $USER_NAME): read from it, saved to the config folder"
 dir=$(install_app ro-file)
@@ -252,7 +310,10 @@ note "start-up ${sparse_ms} ms; peak memory ${before_mib} MiB before the close, 
 dismiss_box
 responds
 [ "$(stat -c %s "$dir/Hexatint91.ini")" = 68719476736 ] || fail "the 64 GB file changed"
-close_refused_then_allowed "rm '$dir/Hexatint91.ini'"
+rm "$dir/Hexatint91.ini"
+menu_key x  # the next close tries again, and now saves
+wait_exit
+holds '[SET]\nFRON=1\n' "$dir/Hexatint91.ini" || fail "not saved once the 64 GB file was gone"
 
 note "two MiB of comments: the choice is saved, read back by the next start, every other line kept"
 dir=$(install_app comments)

@@ -103,5 +103,35 @@ check_borders_under() {
 start_x
 check_borders_under ja_JP.UTF-8 1
 check_borders_under C.UTF-8 2
+
+note "under a window manager, small moves over the light swatches, then a leave: all back at rest"
+# Resting on a light swatch ends its face's fade early; every small move after that steps
+# the border alone. The return must bring the border back to silver all the same.
+start_wm || fail "openbox is not installed"
+dir=$(install_app 3)
+start_app "$dir/Hexatint91"
+move_to 2 2
+wait_borders c0c0c0 10
+shot "$E2E_TMP/rest.png"
+# Whether the window's client area is pixel for pixel as it was at rest.
+at_rest() {
+  shot "$E2E_TMP/now.png"
+  [ "$(compare -metric AE "$E2E_TMP/rest.png" "$E2E_TMP/now.png" null: 2>&1)" = 0 ]
+}
+for light in "46 c2c2c2" "45 f4f4f4" "35 f4f4f4" "56 f4f4f4"; do
+  set -- $light
+  read -r cx cy <<<"$(centre "$1")"
+  move_to "$cx" "$cy"
+  wait_borders "$2" 10 "$1"
+  for i in $(seq 20); do # one-pixel moves, 50 ms apart (pacing the input, not waiting)
+    xdotool mousemove $((WX + cx + i % 2)) $((WY + cy))
+    sleep 0.05
+  done
+  move_to 2 2
+  wait_borders c0c0c0 10 "$1"
+done
+wait_until 10 at_rest ||
+  fail "the window differs from its rest: $(compare -metric AE "$E2E_TMP/rest.png" "$E2E_TMP/now.png" null: 2>&1) pixels"
+exit_through_menu 50
 check_sanitizers
 echo "swatch borders: all checks passed"

@@ -54,8 +54,7 @@ wm_settled() {
   wait_for 20 "the window manager to move window $1" moved_from "$1" "$X"
 }
 
-# Sets TOP to the Hexatint91 window other than $1 once it is no longer marked on top (the
-# style change re-creates the native window, so its id may change).
+# Sets TOP to the Hexatint91 window other than $1 once it is no longer marked on top.
 not_on_top_any_more() {
   local w state
   for w in $(xdotool search --onlyvisible --name '^Hexatint91$' 2>/dev/null); do
@@ -68,9 +67,18 @@ not_on_top_any_more() {
   return 1
 }
 
+# Whether window $1 is typed as a tool window (a torn-off toolbar, else a palette), the type
+# that keeps the manager from adding minimise and maximise boxes.
+tool_typed() {
+  xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null |
+    grep -q '= _NET_WM_WINDOW_TYPE_TOOLBAR, _NET_WM_WINDOW_TYPE_UTILITY$'
+}
+
 dir1=$(install_app 1)
 start_app "$dir1/Hexatint91"
 TOP=$WIN
+FIRST=$WIN
+tool_typed "$TOP" || fail "not a tool window: $(xprop -id "$TOP" _NET_WM_WINDOW_TYPE)"
 
 note "the manager allows closing and moving, nothing else of the title bar"
 actions=$(xprop -id "$TOP" _NET_WM_ALLOWED_ACTIONS)
@@ -115,7 +123,23 @@ xdotool windowactivate "$NORMAL"
 xdotool windowraise "$NORMAL"
 wait_until 20 above_of "$NORMAL" "$TOP" || fail "the ordinary window did not come over it"
 
+note "the window keeps its id and its tool window type through each toggle"
+[ "$TOP" = "$FIRST" ] || fail "turning on-top off gave a new window ($FIRST became $TOP)"
+tool_typed "$TOP" || fail "after the first toggle: $(xprop -id "$TOP" _NET_WM_WINDOW_TYPE)"
 kill "$NORMAL_PID" 2>/dev/null || true
+wait "$NORMAL_PID" 2>/dev/null || true
+xdotool windowactivate "$TOP"
+wait_until 20 active_is "$TOP" || fail "the window did not become active again"
+menu_key s
+wait_on_top yes
+[ "$WIN" = "$FIRST" ] || fail "turning on-top on gave a new window ($FIRST became $WIN)"
+tool_typed "$WIN" || fail "after the second toggle: $(xprop -id "$WIN" _NET_WM_WINDOW_TYPE)"
+wm_settled "$WIN"
+actions=$(xprop -id "$WIN" _NET_WM_ALLOWED_ACTIONS)
+for action in MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
+  echo "$actions" | grep -q "_NET_WM_ACTION_$action\b" && fail "after two toggles the manager allows $action"
+done
+
 stop_app
 if grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$E2E_TMP/app-normal.log"; then
   fail "a sanitizer reported a fault in the second window"

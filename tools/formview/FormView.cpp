@@ -22,8 +22,9 @@
 #include <iostream>
 #include <string>
 
-#include "framework/runtime/Application.h"
+#include "framework/core/Exception.h"
 #include "framework/graphics/Bitmap.h"
+#include "framework/runtime/Application.h"
 #include "framework/runtime/Form.h"
 #include "framework/streaming/FormReader.h"
 #include "framework/streaming/FormWriter.h"
@@ -86,6 +87,9 @@ void SavePng(hx::TForm& form, const std::string& fileName)
     hx::TBitmap bitmap;
     bitmap.SetPixelFormat(hx::pf32bit);
     const int width = form.ClientWidth(), height = form.ClientHeight();
+    if (width <= 0 || height <= 0)
+        throw hx::Exception("The form has no client area to save (ClientWidth " + std::to_string(width) +
+                            ", ClientHeight " + std::to_string(height) + ")");
     bitmap.SetSize(width, height);
     for (int y = 0; y < height; ++y) {
         auto* row = static_cast<std::uint32_t*>(bitmap.ScanLine(y));

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <string_view>
 
+#include "framework/core/Chars.h"
+#include "framework/core/TypInfo.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
-#include "framework/graphics/PaintBuffer.h"
 #include "framework/graphics/FocusRing.h"
+#include "framework/graphics/PaintBuffer.h"
 #include "framework/streaming/ClassRegistry.h"
 #include "framework/streaming/FrameworkClasses.h"
-#include "framework/core/TypInfo.h"
 
 namespace hx {
 
@@ -32,6 +34,12 @@ bool AtOrPast(TColor rgb, TColor end, TColor other)
             return false;
     }
     return true;
+}
+
+// Whether rgb has arrived at either end of the pair from..to (both resolved).
+bool AtAnEnd(TColor rgb, TColor from, TColor to)
+{
+    return AtOrPast(rgb, from, to) || AtOrPast(rgb, to, from);
 }
 
 } // namespace
@@ -197,18 +205,32 @@ void TGlowFadeButton::RestoreCaptionColor()
 
 // --- Fade ----------------------------------------------------------------------------------
 
-// The border never stops the timer: it moves only while the face does and stays at its own
+// The border never stops a fade-in: it moves only while the face does and stays at its own
 // end once there. The stopping tick still moves the border and paints.
+// A fade that returns (after a leave) ends only once the border is back as well: moves over
+// a face already at its end (a light or white swatch) step the border on its own, so the
+// face can be home before the border. Ending there would leave a lighter border for good.
 void TGlowFadeButton::Animate(TObject*)
 {
-    const TColor before = FCurrentColor;
-    FCurrentColor = StepPair(FCurrentColor, FColor, FDestColor, false);
-    FCurrentBorderColor = StepPair(FCurrentBorderColor, FBorderColor, FBorderDestColor, true);
-    // A tick that cannot move the face (Step set to 0 in the middle of a fade) would tick
-    // for ever; at either end the stop test above has already stopped the timer.
-    if (FCurrentColor == before)
+    const TColor face = FCurrentColor, border = FCurrentBorderColor;
+    const bool returning = !FHovered;
+    FCurrentColor = StepPair(face, FColor, FDestColor, returning);
+    FCurrentBorderColor = StepPair(border, FBorderColor, FBorderDestColor, true);
+    if (returning && AtAnEnd(FCurrentColor, ColorToRGB(FColor), ColorToRGB(FDestColor)) && BorderArrived())
+        FFadeTimer->SetEnabled(false);
+    // A tick that moves nothing (Step set to 0 in the middle of a fade) would tick for ever.
+    // A fade-in follows the face alone; at either end the stop test has stopped it already.
+    if (FCurrentColor == face && (!returning || FCurrentBorderColor == border))
         FFadeTimer->SetEnabled(false);
     Paint();
+}
+
+// Whether the border stands at the end the fade moves it to (BorderDestColor while FadeDelta
+// is positive, BorderColor otherwise).
+bool TGlowFadeButton::BorderArrived() const
+{
+    const TColor end = ColorToRGB(FFadeDelta > 0 ? FBorderDestColor : FBorderColor);
+    return (ColorToRGB(FCurrentBorderColor) & 0xFFFFFF) == (end & 0xFFFFFF);
 }
 
 // A positive FadeDelta moves each channel towards toColor's, whichever side that lies on,
@@ -242,7 +264,7 @@ TColor TGlowFadeButton::ERGB(int red, int green, int blue, bool rangeClamp, bool
         }
     }
     const TColor result = RGB(channels[0], channels[1], channels[2]);
-    if (!noStop && (AtOrPast(result, from, to) || AtOrPast(result, to, from)))
+    if (!noStop && AtAnEnd(result, from, to))
         FFadeTimer->SetEnabled(false);
     return result;
 }
@@ -269,15 +291,27 @@ void TGlowFadeButton::Paint()
     canvas->Pen()->SetWidth(FBorderHeight);
     canvas->Rectangle(0, 0, Width(), Height());
     canvas->SetFont(Font());
+    // A caption far longer than the button is wide shows only its middle, so only its middle
+    // is measured and drawn: the cost of a paint follows the button's width, not the text's.
+    const std::string_view shown = Utf8Middle(FCaption, ShownCodePoints());
+    const std::string middle = shown.size() < FCaption.size() ? std::string(shown) : std::string();
+    const std::string& caption = shown.size() < FCaption.size() ? middle : FCaption;
     // Each half is truncated on its own, which may differ by a pixel from halving the gap.
-    const int x = Width() / 2 - canvas->TextWidth(FCaption) / 2;
-    const int y = Height() / 2 - canvas->TextHeight(FCaption) / 2;
-    canvas->TextOut(x, y, FCaption);
+    const int x = Width() / 2 - canvas->TextWidth(caption) / 2;
+    const int y = Height() / 2 - canvas->TextHeight(caption) / 2;
+    canvas->TextOut(x, y, caption);
     // The indicator rides over the fade: the keyboard's place must not vanish while the
     // pointer happens to rest on the same button, and its colours follow the face shown.
     if (ShowsFocus())
         DrawFocusRing(canvas, Rect(0, 0, Width(), Height()), FCurrentColor);
     buffer.Finish();
+}
+
+// Code points of a caption that are always drawn: far more than fit across the button, even
+// at a pixel a character, so that the middle of a longer caption still fills the face.
+std::size_t TGlowFadeButton::ShownCodePoints() const
+{
+    return 2 * static_cast<std::size_t>(std::max(Width(), 0)) + 64;
 }
 
 // --- Type information ----------------------------------------------------------------------

@@ -20,6 +20,9 @@ using TCaption = std::string;
 // Where the hover fade stands (the table is beside MouseMove).
 enum class TFadePhase : unsigned char { Idle, FadingIn, Over, FadingOut };
 
+// The fade button: a flat button whose face and border fade towards their Dest colours
+// while the pointer is over it and back when it leaves. Register it with
+// RegisterGlowfadebutton() before a description creates one.
 class TGlowFadeButton : public TGraphicControl {
 public:
     explicit TGlowFadeButton(TComponent* owner);
@@ -82,6 +85,9 @@ private:
     // One channel step of a pair: moves current towards the far end by delta.
     TColor StepPair(TColor current, TColor fromColor, TColor toColor, bool noStop);
     void RestoreCaptionColor();
+    bool BorderArrived() const;
+    // How much of a caption can show at the button's width (more is drawn by its middle).
+    std::size_t ShownCodePoints() const;
 
     TCaption FCaption;
     bool FShowBorder = false;

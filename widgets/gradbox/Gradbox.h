@@ -19,13 +19,19 @@
 namespace hx {
 
 #define HX_GRADSTYLE_VALUES(X) X(gsTopBottom) X(gsBottomTop) X(gsLeftRight) X(gsRightLeft) X(gsNone)
+// The gradient's direction: from TopColor at the top, bottom, left or right edge; gsNone
+// keeps the colour table of the last paint.
 enum TGradStyle : unsigned char { HX_GRADSTYLE_VALUES(HX_ENUM_VALUE) };
 #define HX_FONTSTYLE3D_VALUES(X) X(fsLowShadow) X(fsRaiseShadow) X(fsLow3D) X(fsRaise3D)
+// The caption's effect when Font3D is set: a shadow below or above, sunk or raised.
 enum TFontStyle3D : unsigned char { HX_FONTSTYLE3D_VALUES(HX_ENUM_VALUE) };
 
 const TEnumInfo& GradStyleInfo();   // gsTopBottom … gsNone
 const TEnumInfo& FontStyle3DInfo(); // fsLowShadow … fsRaise3D
 
+// The gradient panel: a windowless control filled from TopColor to LastColor in the
+// GradStyle direction, with an optional outline and a caption that may be shadowed or
+// embossed. Register it with RegisterGradbox() before a description creates one.
 class TGradBox : public TGraphicControl {
 public:
     using TColorTable = std::array<TColor, 256>;

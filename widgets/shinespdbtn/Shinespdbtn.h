@@ -31,11 +31,17 @@ namespace hx {
 class TTimer;
 
 #define HX_FRAMETYPE_VALUES(X) X(ftFlatFrame) X(ftNormalFrame) X(ftEnclosedFrame)
+// The frame: one-pixel bevel (flat), two-pixel bevel with a dark edge (normal), or a
+// one-pixel bevel inside a dark outline (enclosed).
 enum TFrameType : unsigned char { HX_FRAMETYPE_VALUES(HX_ENUM_VALUE) };
 
 // The mouse buttons and shift, control and alt keys held now, as the platform reports them.
 TShiftState CurrentShiftState();
 
+// The shine speed button: a speed button drawn from two colour sets (Colors while up,
+// PressedColors while down), one glyph and two fonts, grouped with the other speed buttons
+// of its parent by GroupIndex. Register it with RegisterShinespdbtn() before a description
+// creates one.
 class TShineSpeedButton : public TGraphicControl, public TButtonGroupMember {
 public:
     explicit TShineSpeedButton(TComponent* owner);

@@ -97,5 +97,30 @@ TEST_F(DisplayChoice, WaylandGoesThroughXwaylandAndTheUsersChoiceStays)
     }
 }
 
+// QT_SCALE_FACTOR below 1 would show a shrunken window whose clicks land on other controls, or
+// none at all: such a factor, and one that is no finite number, is refused with one line.
+TEST(ScaleFactor, BelowOneOrNotANumberIsRefusedAndTheRestStands)
+{
+    const struct {
+        const char* Value; // null: unset
+        bool Refused;
+    } cases[] = {
+        {nullptr, false},  {"", false},   {"1", false},   {"2", false},     {"1.5", false},
+        {" 1.75 ", false}, {"3", false},  {"1e0", false}, {"0.5", true},    {"0.99", true},
+        {"0", true},       {"-1", true},  {"-2.5", true}, {"1,5", true},    {"abc", true},
+        {"nan", true},     {"inf", true}, {"2x", true},   {"1e-300", true}, {" ", true},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = c.Value ? c.Value : "(unset)";
+        const std::string line = RefusedScaleFactor(c.Value);
+        EXPECT_EQ(!line.empty(), c.Refused) << shown;
+        if (c.Refused) {
+            EXPECT_EQ(line, std::string("QT_SCALE_FACTOR=") + c.Value +
+                                " is refused (below 1 or not a number): the scale is 1");
+            EXPECT_EQ(line.find('\n'), std::string::npos) << "one line";
+        }
+    }
+}
+
 } // namespace
 } // namespace hx

@@ -202,6 +202,20 @@ TEST(FormViewTool, ControlSizesAreBoundedByWhatCanBeSeen)
     std::remove(png.c_str());
 }
 
+// A form with no client area has no image to save: said so, not blamed on the file.
+TEST(FormViewTool, AFormWithoutAClientAreaSaysSo)
+{
+    const std::string form = TempPath("empty.form");
+    WriteFile(form, "object F: TForm\n  ClientWidth = 0\n  ClientHeight = 60\nend\n");
+    const TRun run = RunFormView("--png " + TempPath("empty.png") + " " + form);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Output.find(form + ":1:1: The form has no client area to save (ClientWidth 0, ClientHeight 60)"),
+              std::string::npos)
+        << run.Output;
+    EXPECT_EQ(run.Output.find("Cannot write"), std::string::npos) << run.Output;
+    std::remove(form.c_str());
+}
+
 // A name of twenty million characters is quoted by its start only.
 TEST(FormViewTool, ErrorMessagesCutLongNames)
 {

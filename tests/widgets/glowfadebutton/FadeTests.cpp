@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "SwatchFixture.h"
 
@@ -262,7 +263,7 @@ TEST_F(FadeTest, ChangingSpeedDuringAFadeRestartsThePeriodWithTheNewInterval)
     EXPECT_EQ(Face(), Web(0x0437ff));
 }
 
-TEST_F(FadeTest, ColorEqualToDestColorMovesOnlyTheBorderOneStepPerMoveAndPerLeave)
+TEST_F(FadeTest, ColorEqualToDestColorMovesTheBorderOneStepPerMoveAndTheLeaveBringsItAllBack)
 {
     button->SetColor(clWhite);
     for (int i = 0; i < 3; ++i) {
@@ -271,10 +272,57 @@ TEST_F(FadeTest, ColorEqualToDestColorMovesOnlyTheBorderOneStepPerMoveAndPerLeav
     }
     EXPECT_EQ(Border(), Grey(198));
     Leave();
-    EXPECT_EQ(RunOut(), 1);
+    Tick();
     EXPECT_EQ(Border(), Grey(196));
+    EXPECT_EQ(RunOut(), 2) << "the face is home at once; the border steps back to silver";
+    EXPECT_EQ(Border(), clSilver);
     EXPECT_EQ(Face(), clWhite);
 }
+
+// Small pointer moves over a light swatch whose face has arrived each run one tick that
+// steps only the border. Once the fade has returned, every pixel of the button is the one
+// it had at rest, caption included.
+class ReturnRowTest : public SwatchTest, public ::testing::WithParamInterface<unsigned> {
+protected:
+    std::vector<TColor> Pixels() const
+    {
+        std::vector<TColor> all;
+        for (int y = kTop; y < kTop + kHeight; ++y)
+            for (int x = kLeft; x < kLeft + kWidth; ++x)
+                all.push_back(form.SurfacePixel(x, y));
+        return all;
+    }
+};
+
+TEST_P(ReturnRowTest, AfterMovesWhileFadedTheReturnRestoresEveryPixel)
+{
+    button->SetColor(Web(GetParam()));
+    button->SetCaption("#ffffff");
+    form.Update();
+    const std::vector<TColor> rest = Pixels();
+    Move();
+    RunOut();
+    for (int i = 0; i < 20; ++i) { // one-pixel moves, a few ticks apart
+        Move(3 + (i + 1) % 2, 3);
+        for (int t = 0; t < 3; ++t)
+            Tick(); // nothing once the timer has stopped
+    }
+    EXPECT_NE(Border(), clSilver);
+    Leave();
+    RunOut();
+    EXPECT_FALSE(Running());
+    EXPECT_EQ(Border(), clSilver);
+    EXPECT_EQ(Face(), Web(GetParam()));
+    EXPECT_TRUE(Pixels() == rest) << "a pixel of the button differs from its rest pixel";
+}
+
+INSTANTIATE_TEST_SUITE_P(Swatches, ReturnRowTest,
+                         ::testing::Values(0xffffffu, 0xffccffu, 0xccccffu, 0xffccccu, 0x0033ffu),
+                         [](const ::testing::TestParamInfo<unsigned>& row) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "Web%06x", row.param);
+                             return std::string(name);
+                         });
 
 TEST_F(FadeTest, CaptionTakesTheHoverColourAtTheFirstMoveAndTheSavedOneAtTheLeave)
 {

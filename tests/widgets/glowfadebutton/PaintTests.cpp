@@ -2,13 +2,17 @@
 // the control without a parent.
 #include "SwatchFixture.h"
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "framework/core/Chars.h"
+#include "framework/core/Exception.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
-#include "framework/core/Exception.h"
 #include "framework/graphics/Font.h"
 
 namespace hx::test {
@@ -114,6 +118,57 @@ TEST_F(PaintTest, CaptionIsCentredByTruncatingEachHalfSeparately)
             EXPECT_LT(x, 0);
         }
     }
+}
+
+// A caption far longer than the button shows its middle, and only its middle reaches the
+// canvas: the face is exactly that of a button captioned with the middle alone.
+TEST_F(PaintTest, AnOverlongCaptionIsDrawnByItsMiddle)
+{
+    const std::size_t shown = 2 * kWidth + 64;
+    const auto face = [&] {
+        std::vector<TColor> pixels;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                pixels.push_back(At(x, y));
+        return pixels;
+    };
+    std::string latin;
+    for (int i = 0; latin.size() < (1u << 20); ++i)
+        latin += "#" + std::to_string(i) + " ";
+    std::string wide;
+    while (wide.size() < (1u << 20))
+        wide += "色見本";
+    for (const std::string& caption : {latin, wide}) {
+        button->SetCaption(caption);
+        const std::vector<TColor> drawn = face();
+        const std::string middle(Utf8Middle(caption, shown));
+        ASSERT_LE(middle.size(), 3 * shown);
+        button->SetCaption(middle);
+        EXPECT_TRUE(face() == drawn) << "the face differs from the middle's";
+        EXPECT_NE(std::count(drawn.begin(), drawn.end(), button->Font()->Color()), 0) << "the caption shows";
+    }
+}
+
+TEST(Utf8MiddleTest, CutsAroundTheCentreBetweenCodePoints)
+{
+    const struct {
+        std::string Text;
+        std::size_t Count;
+        std::string Middle;
+    } cases[] = {
+        {"abcdefgh", 8, "abcdefgh"},
+        {"abcdefgh", 4, "cdef"},
+        {"abcdefgh", 3, "def"},
+        {"abcdefghi", 2, "de"},
+        {"", 0, ""},
+        {"ab", 0, ""},
+        {"色見本色見本", 2, "本色"},
+        {"a色b", 1, "色"},
+        {std::string("\x80\x80\x80\x80\x80\x80\x80\x80", 8), 2, std::string("\x80\x80", 2)},
+        {"aaaa色bbbb", 3, "a色b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8Middle(c.Text, c.Count), c.Middle) << c.Text << " " << c.Count;
 }
 
 TEST_F(PaintTest, SettersRepaintAtOnceOrStoreAsDocumented)
