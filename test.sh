@@ -9,7 +9,9 @@ tools/install-deps.sh cmake ninja-build g++ qt6-base-dev libgl-dev libfontconfig
   x11-utils util-linux openbox desktop-file-utils appstream libxcb1-dev python3 \
   dbus libglib2.0-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 \
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n \
-  clang-format dpkg-dev file lintian man-db sway grim xwayland qt6-wayland make pkgconf doxygen
+  clang-format dpkg-dev file lintian man-db sway grim xwayland qt6-wayland make pkgconf doxygen \
+  x11-xserver-utils python3-dbus python3-gi \
+  xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire
 
 # The packagers' build first: CMake's default generator (Unix Makefiles), Release, no test
 # stack, Debian's flags, into build-deb/, and the packages (tools/make-deb.sh). So a build

@@ -9,6 +9,8 @@
 #include "app/Appicon.h"
 #include "app/CommandLine.h"
 #include "app/Contrast.h"
+#include "app/NearestWebSafe.h"
+#include "framework/runtime/Accessibility.h"
 #include "framework/runtime/Application.h"
 #include "framework/services/Clipboard.h"
 #include "framework/streaming/FormReader.h"
@@ -121,6 +123,7 @@ void RegisterMainForm1Class()
         .Method("N6Click", &TMainForm1::N6Click)
         .Method("ShowContrast1Click", &TMainForm1::ShowContrast1Click)
         .Method("CopyFormatClick", &TMainForm1::CopyFormatClick)
+        .Method("PickFromScreen1Click", &TMainForm1::PickFromScreen1Click)
         .Method("FormClose", &TMainForm1::FormClose)
         .Method("FormCreate", &TMainForm1::FormCreate);
     // The 91 swatch handlers differ only in the swatch they read.
@@ -161,6 +164,7 @@ TMainForm1::TMainForm1(TComponent* owner) : TForm(owner)
     CopyAs1 = Field<TMenuItem>("CopyAs1");
     for (std::size_t i = 0; i < kCopyFormats.size(); ++i)
         FCopyFormatItems[i] = Field<TMenuItem>(kCopyFormatItemNames[i]);
+    PickFromScreen1 = Field<TMenuItem>("PickFromScreen1");
     N6 = Field<TMenuItem>("N6");
     N10 = Field<TMenuItem>("N10");
     N7 = Field<TMenuItem>("N7");
@@ -175,6 +179,13 @@ TMainForm1::TMainForm1(TComponent* owner) : TForm(owner)
     // platform's path names the deleted file.
     const std::string& startedFrom = StartedFrom();
     FInformationName = InformationName(startedFrom.empty() ? Platform().ModuleFileName() : startedFrom);
+    PickAnnouncer = PickAnnouncement;
+}
+
+TMainForm1::~TMainForm1()
+{
+    // A pick still running holds the pointer and the keyboard: it goes with the window.
+    AbandonScreenPick();
 }
 
 void TMainForm1::FormCreate(TObject* /*sender*/)
@@ -192,6 +203,7 @@ void TMainForm1::FormCreate(TObject* /*sender*/)
 // that no close can end (a setting that can never be written: no home, a read-only config).
 void TMainForm1::FormClose(TObject* /*sender*/, TCloseAction& /*action*/)
 {
+    AbandonScreenPick();
     try {
         SaveSettings();
     } catch (const EIniFileException&) {
@@ -259,17 +271,16 @@ void TMainForm1::N7Click(TObject* /*sender*/)
     Close();
 }
 
-void TMainForm1::PickFromScreen()
-{
-    // The pick itself comes with the screen-picking work; until then a request does nothing.
-}
-
 void TMainForm1::CopySwatchCode(int n)
 {
-    // ColorCode has room for 11 characters: a longer caption is cut there.
-    const std::string& caption = GlowFadeButton(n)->Caption();
-    const std::size_t length = std::min(caption.size(), sizeof(ColorCode) - 1);
-    std::memcpy(ColorCode, caption.data(), length);
+    CopyCode(GlowFadeButton(n)->Caption());
+}
+
+void TMainForm1::CopyCode(const std::string& code)
+{
+    // ColorCode has room for 11 characters: a longer code is cut there.
+    const std::size_t length = std::min(code.size(), sizeof(ColorCode) - 1);
+    std::memcpy(ColorCode, code.data(), length);
     ColorCode[length] = '\0';
     // The bound is the code's; the text in the chosen format may be longer.
     Clipboard()->SetTextBuf(FormatColorCode(ColorCode, FCopyFormat).c_str());
@@ -285,9 +296,12 @@ int TMainForm1::FocusedSwatch() const
 
 void TMainForm1::FormKeyDown(TObject* /*sender*/, unsigned& key, TShiftState shift)
 {
-    if (key != 'C' || shift != ssCtrl)
+    if (shift != ssCtrl)
         return;
-    if (const int n = FocusedSwatch()) {
+    if (key == 'P') {
+        PickFromScreen();
+        key = 0;
+    } else if (const int n = key == 'C' ? FocusedSwatch() : 0) {
         CopySwatchCode(n);
         key = 0;
     }
@@ -296,12 +310,57 @@ void TMainForm1::FormKeyDown(TObject* /*sender*/, unsigned& key, TShiftState shi
 void TMainForm1::GlowFadeButtonClick(int n, TObject* /*sender*/)
 {
     const TGlowFadeButton* swatch = GlowFadeButton(n);
-    CopySwatchCode(n);
+    AnswerColor(swatch->Color(), swatch->Caption());
+}
 
-    GradBox1->SetTopColor(swatch->Color());
-    GradBox2->SetTopColor(swatch->Color());
+void TMainForm1::AnswerColor(TColor color, const std::string& code)
+{
+    CopyCode(code);
+
+    GradBox1->SetTopColor(color);
+    GradBox2->SetTopColor(color);
 
     Platform().MessageBeep(0);
+}
+
+void TMainForm1::PickFromScreen1Click(TObject* /*sender*/)
+{
+    PickFromScreen();
+}
+
+void TMainForm1::PickFromScreen()
+{
+    StartScreenPick([this](const TScreenPickResult& result) { ScreenPicked(result); },
+                    [](TColor color) { return WebCode(color) + "\n\u2192 " + WebCode(NearestWebSafe(color)); });
+}
+
+int TMainForm1::SwatchOfColor(TColor color) const
+{
+    for (int n = 1; n <= kSwatchCount; ++n)
+        if (FSwatches[n - 1]->Color() == color)
+            return n;
+    return 0;
+}
+
+void TMainForm1::ScreenPicked(const TScreenPickResult& result)
+{
+    if (result.Outcome == poCancelled)
+        return;
+    if (result.Outcome == poFailed)
+        throw EScreenPickError(result.Message);
+    const TColor answer = NearestWebSafe(result.Color);
+    if (const int n = IsSwatchColor(answer) ? SwatchOfColor(answer) : 0) {
+        TGlowFadeButton* swatch = GlowFadeButton(n);
+        GlowFadeButtonClick(n, swatch);
+        SetActiveControl(swatch);
+        ShowFocusCues();
+    } else {
+        AnswerColor(answer, WebCode(answer));
+    }
+    std::string announcement = PickAnnouncer(result.Color, answer);
+    if (ContrastShown()) // the answer's ratios, as its hint would give them
+        announcement += "\n" + ContrastLine(answer);
+    AccessibleAnnounce(this, announcement);
 }
 
 int StartHexatint(const std::function<void()>& createForms, const std::function<void()>& run)

@@ -10,6 +10,7 @@
 #include "app/SettingsLocation.h"
 #include "framework/runtime/Form.h"
 #include "framework/runtime/Menus.h"
+#include "framework/runtime/ScreenPick.h"
 #include "widgets/glowfadebutton/Glowfadebutton.h"
 #include "widgets/gradbox/Gradbox.h"
 
@@ -34,6 +35,7 @@ public:
     TMenuItem* ShowContrast1 = nullptr; // the contrast in the swatches' hints
     TMenuItem* N5 = nullptr;  // separator
     TMenuItem* CopyAs1 = nullptr; // the copy-format submenu: one radio item per format
+    TMenuItem* PickFromScreen1 = nullptr; // pick from the screen (Ctrl+P)
     TMenuItem* N6 = nullptr;  // information
     TMenuItem* N10 = nullptr; // separator
     TMenuItem* N7 = nullptr;  // exit
@@ -65,14 +67,34 @@ public:
     void GlowFadeButtonClick(int n, TObject* sender);
     // Puts swatch n's code on the clipboard in the chosen format (and the code in ColorCode).
     void CopySwatchCode(int n);
-    // Ctrl+C copies the focused swatch's code, without the wash or the beep.
+    // Puts a web code on the clipboard in the chosen format (and the code in ColorCode).
+    void CopyCode(const std::string& code);
+    // What a click on a swatch of color does: the code copied, the backdrop washed, a beep.
+    void AnswerColor(TColor color, const std::string& code);
+    // Ctrl+C copies the focused swatch's code, without the wash or the beep; Ctrl+P picks
+    // from the screen.
     void FormKeyDown(TObject* sender, unsigned& key, TShiftState shift);
     // The swatch the keyboard is on, 1 … 91; 0 for none.
     int FocusedSwatch() const;
     // The exit item: closes the window as its close box does, so the setting is saved.
     void N7Click(TObject* sender);
-    // Starts a pick from the screen (--pick and a later start's request come here).
+
+    // Picks a colour from the screen (the menu item, Ctrl+P, the command line): the user
+    // points at a pixel and the tool answers with its nearest web-safe colour. Returns at
+    // once; the answer comes through ScreenPicked. Does nothing while a pick runs.
     void PickFromScreen();
+    void PickFromScreen1Click(TObject* sender);
+    // The end of a pick. A picked colour's nearest web-safe colour is copied, washes the
+    // backdrop and beeps, as a swatch click does; when it is a swatch's, that swatch takes
+    // the keyboard focus with its ring shown. Screen readers hear "#a1aec4 → #9999cc". A
+    // cancel does nothing; a failure raises its message for the error box.
+    void ScreenPicked(const TScreenPickResult& result);
+    // The swatch showing color, 1 … 91; 0 for none.
+    int SwatchOfColor(TColor color) const;
+    // What screen readers hear of a pick; by default PickAnnouncement. A hook for more
+    // lines about the answer (its contrast, say).
+    std::function<std::string(TColor picked, TColor answer)> PickAnnouncer;
+    ~TMainForm1() override;
 
 private:
     template <class T>

@@ -52,6 +52,25 @@
     </message>
 </context>
 <context>
+    <name>ScreenPick</name>
+    <message>
+        <source>このディスプレイからは色を取得できません</source>
+        <translation>Colours cannot be picked from this display</translation>
+    </message>
+    <message>
+        <source>画面から色を取得するには、デスクトップポータル (xdg-desktop-portal とこのデスクトップ用のバックエンド) が必要です</source>
+        <translation>Picking a colour from the screen needs the desktop portal: xdg-desktop-portal with a backend for this desktop</translation>
+    </message>
+    <message>
+        <source>他のプログラムがマウスかキーボードを占有しているため、画面から色を取得できません</source>
+        <translation>Cannot pick a colour from the screen: another program holds the pointer or the keyboard</translation>
+    </message>
+    <message>
+        <source>画面から色を読み取れませんでした</source>
+        <translation>Could not read the colour from the screen</translation>
+    </message>
+</context>
+<context>
     <name>TClipboard</name>
     <message>
         <source>クリップボードを開くことができません</source>
@@ -86,6 +105,10 @@
     <message>
         <source>コントラストを表示(&amp;T)</source>
         <translation>Show con&amp;trast</translation>
+    </message>
+    <message>
+        <source>画面から色を取得(&amp;P)</source>
+        <translation>&amp;Pick from screen</translation>
     </message>
 </context>
 </TS>

@@ -478,6 +478,14 @@ void AccessibleDescriptionChanged(TControl* control)
     }
 }
 
+void AccessibleAnnounce(const TForm* form, const std::string& text)
+{
+    if (!form || !form->Impl().Window)
+        return;
+    // The window sends the description's change event itself.
+    form->Impl().Window->setAccessibleDescription(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+}
+
 void AccessibleCheckedChanged(const TMenuItem* item)
 {
     if (!QAccessible::isActive())

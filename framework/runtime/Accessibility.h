@@ -42,6 +42,10 @@ bool DoAccessibleAction(const TForm* form, const std::vector<int>& path, const s
 // The child of form's window that reports itself focused (its index path), or empty.
 std::vector<int> AccessibleFocusPath(const TForm* form);
 
+// Tells assistive technology's user text about form, now: it becomes the window's
+// accessible description, whose change screen readers speak.
+void AccessibleAnnounce(const TForm* form, const std::string& text);
+
 // Framework-private: tells assistive technology that form's focused control is now control
 // (null: none), that item's check mark changed, and that control's description changed.
 void AccessibleFocusChanged(const TForm* form, TControl* control);

@@ -134,6 +134,9 @@ public:
     void SetActiveControl(TControl* control);
     // Whether the focused control shows it: set by the first key press, never by the pointer.
     bool FocusCues() const { return FFocusCues; }
+    // The focused control shows it from now on, as after a key press (for a focus the
+    // keyboard's user gave in another way, such as a pick's answer).
+    void ShowFocusCues();
     // Sees every key first; setting the key to 0 keeps it from the form's own handling.
     TKeyEvent OnKeyDown;
     // Framework-private: control leaves the form (with everything inside it).
@@ -180,7 +183,6 @@ private:
     void PaintOne(TControl* control, const TRect& clip);
     void OpenContextMenu(TControl* control, int x, int y);
     bool KeyToActiveControl(unsigned key, TShiftState shift, bool repeat);
-    void ShowFocusCues();
 
     std::unique_ptr<TFormImpl> FImpl;
     TSurfaceView FSurface;

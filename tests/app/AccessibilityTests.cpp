@@ -70,6 +70,7 @@ TEST_F(MainFormTest, AccessibleTreeShowsPanelsSwatchesAndMenu)
         {"MenuItem", "コントラストを表示(T)", false, true},
         {"Separator", "", false, false},
         {"MenuItem", "コピー形式(C)", false, false}, // opens its submenu
+        {"MenuItem", "画面から色を取得(P)", false, true},
         {"MenuItem", "インフォメーション(I)...", false, true},
         {"Separator", "", false, false},
         {"MenuItem", "終了する(X)", false, true},

@@ -83,7 +83,7 @@ TEST_F(MainFormTest, CopyFormatItemsAreOneRadioGroupUnderTheSubmenu)
 {
     TMainForm1& form = Create();
     TMenuItem* root = form.PopupMenu1->Items();
-    ASSERT_EQ(root->IndexOf(form.CopyAs1) + 1, root->IndexOf(form.N6)) << "just above the information item";
+    ASSERT_EQ(root->IndexOf(form.CopyAs1) + 1, root->IndexOf(form.PickFromScreen1)) << "just above the pick item";
     EXPECT_EQ(form.CopyAs1->Caption(), "コピー形式(&C)");
     ASSERT_EQ(form.CopyAs1->Count(), 5);
     const char* captions[] = {"#ff9900", "#FF9900", "#f90", "ff9900", "rgb(255, 153, 0)"};

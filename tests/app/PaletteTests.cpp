@@ -1,5 +1,6 @@
 // The main window's description against the palette's generation rules: a typo in any of
 // the 91 rows, a swapped creation order or a handler bound to the wrong swatch shows here.
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -131,11 +132,14 @@ TEST_F(MainFormTest, WindowPropertiesAndMenu)
         {form.N4, "常に手前に表示(&S)", "N4Click"},
         {form.ShowContrast1, "コントラストを表示(&T)", "ShowContrast1Click"},
         {form.N5, "-", ""},
-        {form.CopyAs1, "コピー形式(&C)", ""}, {form.N6, "インフォメーション(&I)...", "N6Click"}, {form.N10, "-", ""},
+        {form.CopyAs1, "コピー形式(&C)", ""},
+        {form.PickFromScreen1, "画面から色を取得(&P)", "PickFromScreen1Click"},
+        {form.N6, "インフォメーション(&I)...", "N6Click"},
+        {form.N10, "-", ""},
         {form.N7, "終了する(&X)", "N7Click"},
     };
-    ASSERT_EQ(form.PopupMenu1->Items()->Count(), 7);
-    for (int i = 0; i < 7; ++i) {
+    ASSERT_EQ(form.PopupMenu1->Items()->Count(), static_cast<int>(std::size(items)));
+    for (int i = 0; i < static_cast<int>(std::size(items)); ++i) {
         EXPECT_EQ(form.PopupMenu1->Items()->Items(i), items[i].Item);
         EXPECT_EQ(items[i].Item->Caption(), items[i].Caption);
         EXPECT_EQ(items[i].Item->OnClick.Name(), items[i].Handler);

@@ -94,10 +94,10 @@ if [ -n "$BUS" ]; then
   note "items under C: $(paste -sd '|' "$E2E_TMP/c.names")"
   # Every row is checked before the verdict, so one run names every missing item.
   missing=()
-  for name in '常に手前に表示(S)' 'コピー形式(C)' 'インフォメーション(I)...' '終了する(X)' 'rgb(255, 153, 0)'; do
+  for name in '常に手前に表示(S)' 'コピー形式(C)' '画面から色を取得(P)' 'インフォメーション(I)...' '終了する(X)' 'rgb(255, 153, 0)'; do
     grep -qxF "$name" "$E2E_TMP/ja.names" || missing+=("'$name' under LANG=ja_JP.UTF-8")
   done
-  for name in 'Always on top' 'Copy as' 'Information...' 'Exit' 'rgb(255, 153, 0)'; do
+  for name in 'Always on top' 'Copy as' 'Pick from screen' 'Information...' 'Exit' 'rgb(255, 153, 0)'; do
     grep -qxF "$name" "$E2E_TMP/c.names" || missing+=("'$name' under LANG=C.UTF-8")
   done
   [ ${#missing[@]} -eq 0 ] || fail "no item named $(printf '%s; ' "${missing[@]}")"
