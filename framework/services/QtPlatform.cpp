@@ -19,6 +19,7 @@
 #include <memory>
 #include <system_error>
 
+#include "framework/core/Exception.h"
 #include "framework/services/Clipboard.h"
 
 namespace hx {
