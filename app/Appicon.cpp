@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "app/Palette.h"
-#include "framework/graphics/Canvas.h"
 #include "framework/core/Exception.h"
+#include "framework/graphics/Canvas.h"
 #include "framework/runtime/Form.h"
 
 namespace hx {
@@ -22,8 +22,7 @@ constexpr TColor kKey = RGB(1, 2, 3); // no web colour, so it never clashes with
 std::vector<TAppIconCell> ApplicationIconCells(int size)
 {
     if (size <= 0 || size % (kAppIconGrid / 2) != 0)
-        throw EInvalidOperation("The application icon is drawn at multiples of 16 pixels, not " +
-                                std::to_string(size));
+        throw EInvalidOperation("The application icon is drawn at multiples of 16 pixels, not " + std::to_string(size));
     // Scaled by size/32 in two steps (× size, ÷ 32): every grid coordinate is even.
     const auto px = [size](int units) { return units * size / kAppIconGrid; };
     std::vector<TAppIconCell> cells;
@@ -36,8 +35,8 @@ std::vector<TAppIconCell> ApplicationIconCells(int size)
             const int paletteRow = rows > 1 ? (k * (paletteRows - 1) + (rows - 1) / 2) / (rows - 1) : 0;
             const int x = kMargin + kCell * c;
             const int y = kMargin + (kCell / 2) * m + kCell * k;
-            cells.push_back({Rect(px(x), px(y), px(x + kCell), px(y + kCell)),
-                             PaletteColor(paletteColumn, paletteRow)});
+            cells.push_back(
+                {Rect(px(x), px(y), px(x + kCell), px(y + kCell)), PaletteColor(paletteColumn, paletteRow)});
         }
     }
     return cells;
@@ -69,8 +68,8 @@ std::string ApplicationIconSvg()
         const TColor rgb = ColorToRGB(cell.Color);
         std::snprintf(line, sizeof line,
                       "  <rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#%02x%02x%02x\"/>\n",
-                      cell.Bounds.Left, cell.Bounds.Top, cell.Bounds.Width(), cell.Bounds.Height(),
-                      GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+                      cell.Bounds.Left, cell.Bounds.Top, cell.Bounds.Width(), cell.Bounds.Height(), GetRValue(rgb),
+                      GetGValue(rgb), GetBValue(rgb));
         svg += line;
     }
     return svg + "</svg>\n";

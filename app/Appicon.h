@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/Bitmap.h"
 #include "framework/core/Types.h"
+#include "framework/graphics/Bitmap.h"
 
 namespace hx {
 

@@ -68,14 +68,10 @@ std::string FormatColorCode(std::string_view code, TCopyFormat format)
         return std::string(code);
     const std::string digits = Lower(code.substr(1));
     switch (format) {
-    case TCopyFormat::Hex:
-        return std::string(code); // as written, as a copy always was
-    case TCopyFormat::UpperHex:
-        return WithHash(Upper(digits));
-    case TCopyFormat::ShortHex:
-        return ShortForm(digits);
-    case TCopyFormat::BareHex:
-        return digits;
+    case TCopyFormat::Hex: return std::string(code); // as written, as a copy always was
+    case TCopyFormat::UpperHex: return WithHash(Upper(digits));
+    case TCopyFormat::ShortHex: return ShortForm(digits);
+    case TCopyFormat::BareHex: return digits;
     case TCopyFormat::Rgb:
         return "rgb(" + std::to_string(Channel(digits, 0)) + ", " + std::to_string(Channel(digits, 1)) + ", " +
                std::to_string(Channel(digits, 2)) + ")";

@@ -10,15 +10,15 @@
 #include "app/CommandLine.h"
 #include "app/Contrast.h"
 #include "app/NearestWebSafe.h"
+#include "framework/core/Platform.h"
+#include "framework/core/TypInfo.h"
 #include "framework/runtime/Accessibility.h"
 #include "framework/runtime/Application.h"
 #include "framework/services/Clipboard.h"
-#include "framework/streaming/FormReader.h"
-#include "framework/streaming/FrameworkClasses.h"
 #include "framework/services/IniFiles.h"
 #include "framework/services/SessionBus.h"
-#include "framework/core/Platform.h"
-#include "framework/core/TypInfo.h"
+#include "framework/streaming/FormReader.h"
+#include "framework/streaming/FrameworkClasses.h"
 
 namespace hx {
 
@@ -129,12 +129,12 @@ void RegisterMainForm1Class()
     // The 91 swatch handlers differ only in the swatch they read.
     for (int n = 1; n <= kSwatchCount; ++n) {
         const std::string name = SwatchHandlerName(n);
-        info.AddMethod(TMethodInfo{name, typeid(TNotifyEvent), [n, name](TObject* instance) {
-                                       auto* form = static_cast<TMainForm1*>(instance);
-                                       return std::any(TNotifyEvent(
-                                           [form, n](TObject* sender) { form->GlowFadeButtonClick(n, sender); },
-                                           form, name));
-                                   }});
+        info.AddMethod(
+            TMethodInfo{name, typeid(TNotifyEvent), [n, name](TObject* instance) {
+                            auto* form = static_cast<TMainForm1*>(instance);
+                            return std::any(TNotifyEvent(
+                                [form, n](TObject* sender) { form->GlowFadeButtonClick(n, sender); }, form, name));
+                        }});
     }
     declared = true;
 }

@@ -31,16 +31,16 @@ public:
     TGlowFadeButton* GlowFadeButton(int n) const { return FSwatches[n - 1]; }
 
     TPopupMenu* PopupMenu1 = nullptr;
-    TMenuItem* N4 = nullptr;  // always on top
-    TMenuItem* ShowContrast1 = nullptr; // the contrast in the swatches' hints
-    TMenuItem* N5 = nullptr;  // separator
-    TMenuItem* CopyAs1 = nullptr; // the copy-format submenu: one radio item per format
+    TMenuItem* N4 = nullptr;              // always on top
+    TMenuItem* ShowContrast1 = nullptr;   // the contrast in the swatches' hints
+    TMenuItem* N5 = nullptr;              // separator
+    TMenuItem* CopyAs1 = nullptr;         // the copy-format submenu: one radio item per format
     TMenuItem* PickFromScreen1 = nullptr; // pick from the screen (Ctrl+P)
-    TMenuItem* N6 = nullptr;  // information
-    TMenuItem* N10 = nullptr; // separator
-    TMenuItem* N7 = nullptr;  // exit
-    TGradBox* GradBox1 = nullptr; // left panel
-    TGradBox* GradBox2 = nullptr; // right panel
+    TMenuItem* N6 = nullptr;              // information
+    TMenuItem* N10 = nullptr;             // separator
+    TMenuItem* N7 = nullptr;              // exit
+    TGradBox* GradBox1 = nullptr;         // left panel
+    TGradBox* GradBox2 = nullptr;         // right panel
     // The last copied web code; room for 11 characters and the terminating zero.
     char ColorCode[12] = {};
     // The form a copy puts on the clipboard (the submenu's choice, kept in the settings).

@@ -13,8 +13,8 @@ struct TSwatchSpec {
     int Row = 0;           // position in the column from the top
     int Left = 0, Top = 0; // in the window's client area
     TColor Color = 0;
-    std::string Caption;   // "#rrggbb"
-    std::string Hint;      // "RGB(r,g,b)"
+    std::string Caption; // "#rrggbb"
+    std::string Hint;    // "RGB(r,g,b)"
     TColor CaptionOverColor = 0;
     TColor FontColor = 0;
 };

@@ -60,7 +60,7 @@ TFileState StateOf(const std::string& path)
 {
     if (path.empty() || !FitsPathMax(path))
         return TFileState::Unusable;
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.c_str(), &info) != 0)
         return errno == ENOENT ? TFileState::Absent : TFileState::Unusable;
     if (!S_ISREG(info.st_mode))
@@ -70,13 +70,13 @@ TFileState StateOf(const std::string& path)
 
 bool Exists(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     return !path.empty() && ::lstat(path.c_str(), &info) == 0;
 }
 
 bool FolderWritable(const std::string& folder)
 {
-    struct stat info {};
+    struct stat info { };
     return !folder.empty() && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
            ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
@@ -105,7 +105,7 @@ TSettingsLocation ChooseSettingsLocation(const TSettingsPlaces& places)
 
     if (state == TFileState::Writable)
         return {portable, portable, false};
-    if (config.empty())  // no config folder: P whatever it is
+    if (config.empty()) // no config folder: P whatever it is
         return {portable, portable, false};
     if (Exists(config))
         return {config, config, true};

@@ -26,14 +26,14 @@ namespace hx {
 // What the rule looks at: the executable's path and the two environment values.
 struct TSettingsPlaces {
     std::string ExecutablePath;
-    std::string Home;          // $HOME, or the user's home folder from the user database
-    std::string ConfigHome;    // $XDG_CONFIG_HOME; empty when unset
+    std::string Home;       // $HOME, or the user's home folder from the user database
+    std::string ConfigHome; // $XDG_CONFIG_HOME; empty when unset
 };
 
 struct TSettingsLocation {
-    std::string ReadPath;   // the starting values come from here
-    std::string WritePath;  // the close saves here
-    bool InConfigFolder = false;  // WritePath is U: its folder is made before saving
+    std::string ReadPath;        // the starting values come from here
+    std::string WritePath;       // the close saves here
+    bool InConfigFolder = false; // WritePath is U: its folder is made before saving
 };
 
 // The fixed file name, in both places.

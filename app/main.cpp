@@ -64,7 +64,7 @@ void InstallTimerReport()
     const char* wanted = std::getenv("HEXATINT_TIMER_REPORT");
     if (!wanted || !*wanted)
         return;
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = ReportRunningTimers;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);

@@ -16,8 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Mainwindow1.h"
-#include "framework/runtime/Application.h"
 #include "framework/graphics/Canvas.h"
+#include "framework/runtime/Application.h"
 #include "framework/runtime/GraphicControl.h"
 #include "framework/services/QtPlatform.h"
 #include "framework/services/RecordingPlatform.h"

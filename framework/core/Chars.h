@@ -12,7 +12,10 @@ namespace hx {
 int HexDigit(char c);
 
 // --- UTF-8 ---------------------------------------------------------------------------------
-inline bool IsUtf8Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+inline bool IsUtf8Continuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
 // The length a lead byte announces (1 for ASCII and for a byte that leads nothing). Drawing
 // uses it to keep a character's bytes together; it does not check them.
 int Utf8LeadLength(unsigned char lead);

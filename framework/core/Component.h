@@ -14,11 +14,11 @@ namespace hx {
 
 using TComponentState = unsigned;
 enum : unsigned {
-    csLoading = 1u << 0,    // being read from a form description; cleared by Loaded()
+    csLoading = 1u << 0, // being read from a form description; cleared by Loaded()
     csReading = 1u << 1,
     csWriting = 1u << 2,
     csDestroying = 1u << 3,
-    csDesigning = 1u << 4,  // being designed (formview --design): dashed outlines and the like
+    csDesigning = 1u << 4, // being designed (formview --design): dashed outlines and the like
 };
 
 enum TOperation : unsigned char { opInsert, opRemove };

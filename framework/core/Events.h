@@ -19,21 +19,19 @@ public:
     TEvent(C* object, void (C::*method)(Args...), std::string name = {})
         : FData(object), FName(std::move(name)),
           FCall([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); })
-    {
-    }
+    { }
 
     template <class F>
     explicit TEvent(F&& callable, TObject* data = nullptr, std::string name = {})
         : FData(data), FName(std::move(name)), FCall(std::forward<F>(callable))
-    {
-    }
+    { }
 
     bool Assigned() const { return static_cast<bool>(FCall); }
     explicit operator bool() const { return Assigned(); }
     void operator()(Args... args) const { FCall(std::forward<Args>(args)...); }
     void Clear() { *this = TEvent(); }
 
-    TObject* Data() const { return FData; }          // the object the handler belongs to
+    TObject* Data() const { return FData; }           // the object the handler belongs to
     const std::string& Name() const { return FName; } // the handler's name, when bound by name
 
 private:

@@ -10,7 +10,7 @@ namespace hx {
 
 class Exception : public std::exception {
 public:
-    explicit Exception(std::string message = {}) : FMessage(std::move(message)) {}
+    explicit Exception(std::string message = {}) : FMessage(std::move(message)) { }
     const std::string& Message() const { return FMessage; }
     const char* what() const noexcept override { return FMessage.c_str(); }
 
@@ -18,16 +18,16 @@ private:
     std::string FMessage;
 };
 
-#define HX_DECLARE_EXCEPTION(Name, Base)                                                        \
-    class Name : public Base {                                                                  \
-    public:                                                                                     \
-        using Base::Base;                                                                       \
+#define HX_DECLARE_EXCEPTION(Name, Base)                                                                               \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
     };
 
 // The silent error: ends a handler without any report.
 class EAbort : public Exception {
 public:
-    EAbort() : Exception("Operation aborted") {}
+    EAbort() : Exception("Operation aborted") { }
 };
 HX_DECLARE_EXCEPTION(EInvalidOperation, Exception)   // e.g. drawing on a control without a parent window
 HX_DECLARE_EXCEPTION(EOutOfResources, Exception)     // a timer or another platform resource could not be had

@@ -13,8 +13,12 @@ namespace hx {
 
 // Virtual key codes read through GetKeyState.
 enum : int {
-    VK_LBUTTON = 0x01, VK_RBUTTON = 0x02, VK_MBUTTON = 0x04,
-    VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12,
+    VK_LBUTTON = 0x01,
+    VK_RBUTTON = 0x02,
+    VK_MBUTTON = 0x04,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_MENU = 0x12,
 };
 
 class TPlatform {
@@ -30,9 +34,9 @@ public:
     virtual std::string ModuleFileName() = 0;
 
     // Pointer and keys.
-    virtual TPoint GetCursorPos() = 0;                // screen coordinates
+    virtual TPoint GetCursorPos() = 0;                    // screen coordinates
     virtual std::int16_t GetKeyState(int virtualKey) = 0; // high bit set while down
-    virtual bool GetCapture() = 0;                    // some window holds the mouse capture
+    virtual bool GetCapture() = 0;                        // some window holds the mouse capture
 
     // System colours: the RGB value (0x00BBGGRR) for an index; 0 for an unknown index.
     virtual TColor GetSysColor(int index) = 0;

@@ -59,7 +59,7 @@ public:
         std::int64_t Value;
         const char* Name;
     };
-    TIdentMap(std::initializer_list<Entry> entries) : FEntries(entries) {}
+    TIdentMap(std::initializer_list<Entry> entries) : FEntries(entries) { }
     bool ToIdent(std::int64_t value, std::string& name) const;
     bool FromIdent(const std::string& name, std::int64_t& value) const;
 
@@ -88,15 +88,15 @@ class TClassInfo;
 struct TPropInfo {
     std::string Name;
     TTypeKind Kind = TTypeKind::Integer;
-    std::string TypeName; // "Integer", "TGradStyle", "TFont", "TPopupMenu", "TNotifyEvent", …
-    bool Stored = true;   // false: never written (Name, for one)
+    std::string TypeName;                   // "Integer", "TGradStyle", "TFont", "TPopupMenu", "TNotifyEvent", …
+    bool Stored = true;                     // false: never written (Name, for one)
     std::function<bool(TObject*)> IsStored; // when set, written only where it says so
 
-    std::optional<std::int64_t> Default;       // ordinal kinds; none = always written
-    std::optional<std::string> DefaultString;  // String kind; none = always written
+    std::optional<std::int64_t> Default;      // ordinal kinds; none = always written
+    std::optional<std::string> DefaultString; // String kind; none = always written
 
-    const TEnumInfo* Enum = nullptr;    // Enumeration, Set
-    const TIdentMap* Idents = nullptr;  // Integer, Color, Cursor
+    const TEnumInfo* Enum = nullptr;   // Enumeration, Set
+    const TIdentMap* Idents = nullptr; // Integer, Color, Cursor
     std::type_index EventType = typeid(void);
 
     // Ordinal kinds (Integer, Boolean, Enumeration, Set, Color, Cursor).
@@ -112,8 +112,8 @@ struct TPropInfo {
     std::function<void(TObject*, TComponent*)> SetComponent;
     std::function<bool(TComponent*)> AcceptsComponent; // the reference's class fits
     // Event: the bound handler travels type-erased as a std::any holding the TEvent<...>.
-    std::function<void(TObject*, const std::any&)> SetEvent;    // EPropertyError on a wrong type
-    std::function<std::string(TObject*)> GetHandlerName;         // empty when unassigned or unnamed
+    std::function<void(TObject*, const std::any&)> SetEvent; // EPropertyError on a wrong type
+    std::function<std::string(TObject*)> GetHandlerName;     // empty when unassigned or unnamed
     std::function<bool(TObject*)> EventAssigned;
     // Builds an event of this property's type that ignores its arguments and calls fn.
     std::function<std::any(std::function<void()> fn, const std::string& name)> MakeEvent;
@@ -140,7 +140,10 @@ class TClassBuilder;
 template <auto Member>
 struct FieldSetter {
     template <class O, class V>
-    void operator()(O& object, const V& value) const { object.*Member = value; }
+    void operator()(O& object, const V& value) const
+    {
+        object.*Member = value;
+    }
 };
 
 class TClassInfo {
@@ -194,8 +197,7 @@ namespace typinfo_detail {
 struct Ordinal {
     std::int64_t Value;
     template <class X>
-        requires(std::is_integral_v<X> || std::is_enum_v<X>)
-    operator X() const { return static_cast<X>(Value); }
+    requires(std::is_integral_v<X> || std::is_enum_v<X>) operator X() const { return static_cast<X>(Value); }
 };
 
 template <class T, class G>
@@ -216,39 +218,71 @@ struct MethodTraits<void (C::*)(Args...)> {
 template <class T>
 class TClassBuilder {
 public:
-    explicit TClassBuilder(TClassInfo& info) : FInfo(info) {}
+    explicit TClassBuilder(TClassInfo& info) : FInfo(info) { }
 
     const TClassInfo& Info() const { return FInfo; }
     operator const TClassInfo*() const { return &FInfo; }
 
     template <class G, class S>
-    TClassBuilder& Int(const std::string& name, G get, S set) { return Ord(name, TTypeKind::Integer, "Integer", nullptr, nullptr, get, set, std::nullopt); }
+    TClassBuilder& Int(const std::string& name, G get, S set)
+    {
+        return Ord(name, TTypeKind::Integer, "Integer", nullptr, nullptr, get, set, std::nullopt);
+    }
     template <class G, class S>
-    TClassBuilder& Int(const std::string& name, G get, S set, std::int64_t def) { return Ord(name, TTypeKind::Integer, "Integer", nullptr, nullptr, get, set, def); }
+    TClassBuilder& Int(const std::string& name, G get, S set, std::int64_t def)
+    {
+        return Ord(name, TTypeKind::Integer, "Integer", nullptr, nullptr, get, set, def);
+    }
     // An integer written with a name where idents has one (a font's charset).
     template <class G, class S>
-    TClassBuilder& IntIdents(const std::string& name, const std::string& typeName, const TIdentMap& idents, G get, S set, std::optional<std::int64_t> def = std::nullopt)
-    { return Ord(name, TTypeKind::Integer, typeName, nullptr, &idents, get, set, def); }
+    TClassBuilder& IntIdents(const std::string& name, const std::string& typeName, const TIdentMap& idents, G get,
+                             S set, std::optional<std::int64_t> def = std::nullopt)
+    {
+        return Ord(name, TTypeKind::Integer, typeName, nullptr, &idents, get, set, def);
+    }
     template <class G, class S>
-    TClassBuilder& Bool(const std::string& name, G get, S set) { return Ord(name, TTypeKind::Boolean, "Boolean", nullptr, nullptr, get, set, std::nullopt); }
+    TClassBuilder& Bool(const std::string& name, G get, S set)
+    {
+        return Ord(name, TTypeKind::Boolean, "Boolean", nullptr, nullptr, get, set, std::nullopt);
+    }
     template <class G, class S>
-    TClassBuilder& Bool(const std::string& name, G get, S set, bool def) { return Ord(name, TTypeKind::Boolean, "Boolean", nullptr, nullptr, get, set, def ? 1 : 0); }
+    TClassBuilder& Bool(const std::string& name, G get, S set, bool def)
+    {
+        return Ord(name, TTypeKind::Boolean, "Boolean", nullptr, nullptr, get, set, def ? 1 : 0);
+    }
     template <class G, class S>
-    TClassBuilder& Color(const std::string& name, G get, S set) { return Ord(name, TTypeKind::Color, "TColor", nullptr, &ColorIdents(), get, set, std::nullopt); }
+    TClassBuilder& Color(const std::string& name, G get, S set)
+    {
+        return Ord(name, TTypeKind::Color, "TColor", nullptr, &ColorIdents(), get, set, std::nullopt);
+    }
     template <class G, class S>
-    TClassBuilder& Color(const std::string& name, G get, S set, TColor def) { return Ord(name, TTypeKind::Color, "TColor", nullptr, &ColorIdents(), get, set, def); }
+    TClassBuilder& Color(const std::string& name, G get, S set, TColor def)
+    {
+        return Ord(name, TTypeKind::Color, "TColor", nullptr, &ColorIdents(), get, set, def);
+    }
     template <class G, class S>
-    TClassBuilder& Cursor(const std::string& name, G get, S set, std::int64_t def) { return Ord(name, TTypeKind::Cursor, "TCursor", nullptr, &CursorIdents(), get, set, def); }
+    TClassBuilder& Cursor(const std::string& name, G get, S set, std::int64_t def)
+    {
+        return Ord(name, TTypeKind::Cursor, "TCursor", nullptr, &CursorIdents(), get, set, def);
+    }
     template <class G, class S>
-    TClassBuilder& Enum(const std::string& name, const TEnumInfo& e, G get, S set) { return Ord(name, TTypeKind::Enumeration, e.Name, &e, nullptr, get, set, std::nullopt); }
+    TClassBuilder& Enum(const std::string& name, const TEnumInfo& e, G get, S set)
+    {
+        return Ord(name, TTypeKind::Enumeration, e.Name, &e, nullptr, get, set, std::nullopt);
+    }
     template <class G, class S, class D>
-        requires(std::is_enum_v<D> || std::is_integral_v<D>)
-    TClassBuilder& Enum(const std::string& name, const TEnumInfo& e, G get, S set, D def)
-    { return Ord(name, TTypeKind::Enumeration, e.Name, &e, nullptr, get, set, static_cast<std::int64_t>(def)); }
+    requires(std::is_enum_v<D> || std::is_integral_v<D>) TClassBuilder& Enum(const std::string& name,
+                                                                             const TEnumInfo& e, G get, S set, D def)
+    {
+        return Ord(name, TTypeKind::Enumeration, e.Name, &e, nullptr, get, set, static_cast<std::int64_t>(def));
+    }
     // A set of values of e; the stored mask has bit i for value i.
     template <class G, class S>
-    TClassBuilder& Set(const std::string& name, const std::string& typeName, const TEnumInfo& e, G get, S set, std::optional<std::int64_t> def = std::nullopt)
-    { return Ord(name, TTypeKind::Set, typeName, &e, nullptr, get, set, def); }
+    TClassBuilder& Set(const std::string& name, const std::string& typeName, const TEnumInfo& e, G get, S set,
+                       std::optional<std::int64_t> def = std::nullopt)
+    {
+        return Ord(name, TTypeKind::Set, typeName, &e, nullptr, get, set, def);
+    }
 
     template <class G, class S>
     TClassBuilder& String(const std::string& name, G get, S set, std::optional<std::string> def = std::nullopt)
@@ -294,7 +328,9 @@ public:
     {
         TPropInfo p = Base(name, TTypeKind::Component, typeName);
         p.GetComponent = [get](TObject* o) -> TComponent* { return std::invoke(get, *static_cast<T*>(o)); };
-        p.SetComponent = [set](TObject* o, TComponent* c) { std::invoke(set, *static_cast<T*>(o), dynamic_cast<C*>(c)); };
+        p.SetComponent = [set](TObject* o, TComponent* c) {
+            std::invoke(set, *static_cast<T*>(o), dynamic_cast<C*>(c));
+        };
         p.AcceptsComponent = [](TComponent* c) { return c == nullptr || dynamic_cast<C*>(c) != nullptr; };
         FInfo.AddProperty(std::move(p));
         return *this;
@@ -344,7 +380,8 @@ public:
     template <class P>
     TClassBuilder& StoredWhen(P pred)
     {
-        FInfo.SetLastStoredWhen([pred](TObject* o) { return static_cast<bool>(std::invoke(pred, *static_cast<T*>(o))); });
+        FInfo.SetLastStoredWhen(
+            [pred](TObject* o) { return static_cast<bool>(std::invoke(pred, *static_cast<T*>(o))); });
         return *this;
     }
 
@@ -353,9 +390,8 @@ public:
     TClassBuilder& Method(const std::string& name, M method)
     {
         using E = typename typinfo_detail::MethodTraits<M>::Event;
-        FInfo.AddMethod(TMethodInfo{name, typeid(E), [method, name](TObject* o) {
-                                        return std::any(E(static_cast<T*>(o), method, name));
-                                    }});
+        FInfo.AddMethod(TMethodInfo{
+            name, typeid(E), [method, name](TObject* o) { return std::any(E(static_cast<T*>(o), method, name)); }});
         return *this;
     }
 

@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include "framework/core/Exception.h"
 #include "framework/graphics/BitmapPrivate.h"
 #include "framework/graphics/CanvasPrivate.h"
-#include "framework/core/Exception.h"
 #include "framework/graphics/FontPrivate.h"
 
 namespace hx {
@@ -21,15 +21,11 @@ constexpr std::uint32_t kWhite = 0xFFFFFFu;
 int StrideWordsFor(TPixelFormat format, int width)
 {
     switch (format) {
-    case pf1bit:
-        return (width + 31) / 32;
-    case pf24bit:
-        return (width * 24 + 31) / 32;
-    default:
-        return width;
+    case pf1bit: return (width + 31) / 32;
+    case pf24bit: return (width * 24 + 31) / 32;
+    default: return width;
     }
 }
-
 
 // Rebuilds the image in format at width x height: the common part keeps its colours (as
 // the new format can hold them), new pixels are white.
@@ -67,7 +63,7 @@ void Reshape(TBitmapImage& image, TPixelFormat format, int width, int height)
 // The canvas of a bitmap: draws straight on 32-bit rows, through the shadow on others.
 class TBitmapCanvas : public TCanvas {
 public:
-    explicit TBitmapCanvas(TBitmap& owner) : FOwner(owner) {}
+    explicit TBitmapCanvas(TBitmap& owner) : FOwner(owner) { }
 
 protected:
     bool AcquireTarget(TCanvasTarget& target) override
@@ -192,13 +188,12 @@ void TBitmapImage::SetWord(int x, int y, std::uint32_t word)
         p[2] = static_cast<std::uint8_t>(word >> 16);
         break;
     }
-    default:
-        row[x] = 0xFF000000u | (word & kWhite);
-        break;
+    default: row[x] = 0xFF000000u | (word & kWhite); break;
     }
 }
 
-TBitmap::TBitmap() : FImage(std::make_unique<TBitmapImage>()) {}
+TBitmap::TBitmap() : FImage(std::make_unique<TBitmapImage>())
+{ }
 
 TBitmap::~TBitmap() = default;
 
@@ -245,11 +240,26 @@ void TBitmap::Changed()
         OnChange(this);
 }
 
-int TBitmap::Width() const { return FImage->Width; }
-int TBitmap::Height() const { return FImage->Height; }
-bool TBitmap::Empty() const { return FImage->Empty(); }
-void TBitmap::SetWidth(int value) { SetSize(value, FImage->Height); }
-void TBitmap::SetHeight(int value) { SetSize(FImage->Width, value); }
+int TBitmap::Width() const
+{
+    return FImage->Width;
+}
+int TBitmap::Height() const
+{
+    return FImage->Height;
+}
+bool TBitmap::Empty() const
+{
+    return FImage->Empty();
+}
+void TBitmap::SetWidth(int value)
+{
+    SetSize(value, FImage->Height);
+}
+void TBitmap::SetHeight(int value)
+{
+    SetSize(FImage->Width, value);
+}
 
 void TBitmap::SetSize(int width, int height)
 {
@@ -261,7 +271,10 @@ void TBitmap::SetSize(int width, int height)
     Changed();
 }
 
-TPixelFormat TBitmap::PixelFormat() const { return FImage->Format; }
+TPixelFormat TBitmap::PixelFormat() const
+{
+    return FImage->Format;
+}
 
 void TBitmap::SetPixelFormat(TPixelFormat value)
 {
@@ -272,7 +285,10 @@ void TBitmap::SetPixelFormat(TPixelFormat value)
     Changed();
 }
 
-TBitmapHandleType TBitmap::HandleType() const { return FImage->HandleType; }
+TBitmapHandleType TBitmap::HandleType() const
+{
+    return FImage->HandleType;
+}
 
 void TBitmap::SetHandleType(TBitmapHandleType value)
 {
@@ -286,7 +302,10 @@ void TBitmap::SetHandleType(TBitmapHandleType value)
     Changed();
 }
 
-bool TBitmap::Monochrome() const { return FImage->Format == pf1bit; }
+bool TBitmap::Monochrome() const
+{
+    return FImage->Format == pf1bit;
+}
 
 void TBitmap::SetMonochrome(bool value)
 {
@@ -400,8 +419,8 @@ void TBitmap::LoadFromData(const std::vector<std::uint8_t>& data)
         throw EInvalidGraphic("Cannot read the image data (" + std::to_string(data.size()) + " bytes)");
     // A truncated header can claim millions of rows that the reader fills in.
     if (image.width() > kMaxDataSide || image.height() > kMaxDataSide)
-        throw EInvalidGraphic("Cannot read the image data (" + std::to_string(data.size()) + " bytes): " +
-                              std::to_string(image.width()) + " x " + std::to_string(image.height()) +
+        throw EInvalidGraphic("Cannot read the image data (" + std::to_string(data.size()) +
+                              " bytes): " + std::to_string(image.width()) + " x " + std::to_string(image.height()) +
                               " pixels is more than " + std::to_string(kMaxDataSide) + " on a side");
     FromQImage(*FImage, image);
     Changed();

@@ -26,10 +26,10 @@ struct TBitmapText {
     QRgb Ink = 0;
     std::string Text;
     int Left = 0, Baseline = 0;
-    TRect Limit;                          // the glyphs' clip
-    TRect Underline;                      // empty when none
-    bool RightToLeft = false;             // read right to left
-    std::vector<std::uint32_t> Backdrop;  // Limit's pixels before the glyphs, row by row
+    TRect Limit;                         // the glyphs' clip
+    TRect Underline;                     // empty when none
+    bool RightToLeft = false;            // read right to left
+    std::vector<std::uint32_t> Backdrop; // Limit's pixels before the glyphs, row by row
 };
 
 // The glyphs of a text drawing, without a backdrop.
@@ -45,20 +45,17 @@ struct TBitmapImage {
     int Height = 0;
     TPixelFormat Format = pfDevice;
     TBitmapHandleType HandleType = bmDDB;
-    int StrideWords = 0;              // words per row of Rows
-    std::vector<std::uint32_t> Rows;  // the image in its format's layout
+    int StrideWords = 0;               // words per row of Rows
+    std::vector<std::uint32_t> Rows;   // the image in its format's layout
     std::vector<std::uint32_t> Shadow; // 32-bit view while drawing on a 1- or 24-bit image
     std::unique_ptr<TCanvas> Canvas;
-    std::vector<TBitmapText> Texts;   // see TBitmapText; empty unless BitmapTextHeld()
+    std::vector<TBitmapText> Texts; // see TBitmapText; empty unless BitmapTextHeld()
     std::vector<std::uint32_t> PendingBackdrop;
 
     bool Wide() const { return Format == pfDevice || Format == pf32bit; }
     bool Empty() const { return Width <= 0 || Height <= 0; }
     std::uint32_t* Row(int y) { return Rows.data() + static_cast<std::size_t>(y) * StrideWords; }
-    const std::uint32_t* Row(int y) const
-    {
-        return Rows.data() + static_cast<std::size_t>(y) * StrideWords;
-    }
+    const std::uint32_t* Row(int y) const { return Rows.data() + static_cast<std::size_t>(y) * StrideWords; }
 
     // The pixel as 0x00RRGGBB; a 1-bit pixel reads as black or white.
     std::uint32_t Word(int x, int y) const
@@ -74,8 +71,7 @@ struct TBitmapImage {
             return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
                    static_cast<std::uint32_t>(p[2]) << 16;
         }
-        default:
-            return row[x] & 0xFFFFFFu;
+        default: return row[x] & 0xFFFFFFu;
         }
     }
     // Stores a 0x00RRGGBB word in the format's layout (1 bit: exactly white is 1).

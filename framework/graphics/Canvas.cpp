@@ -111,14 +111,22 @@ bool Prepare(Acquire&& acquire, TCanvasTarget& t)
 
 TCanvas::TCanvas()
     : FFont(std::make_unique<TFont>()), FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>())
-{
-}
+{ }
 
 TCanvas::~TCanvas() = default;
 
-void TCanvas::SetFont(TFont* value) { FFont->CopyValuesFrom(value); }
-void TCanvas::SetPen(TPen* value) { FPen->CopyValuesFrom(value); }
-void TCanvas::SetBrush(TBrush* value) { FBrush->CopyValuesFrom(value); }
+void TCanvas::SetFont(TFont* value)
+{
+    FFont->CopyValuesFrom(value);
+}
+void TCanvas::SetPen(TPen* value)
+{
+    FPen->CopyValuesFrom(value);
+}
+void TCanvas::SetBrush(TBrush* value)
+{
+    FBrush->CopyValuesFrom(value);
+}
 
 void TCanvas::Touched(const TRect& touched)
 {
@@ -297,7 +305,7 @@ void TCanvas::DrawLine(const TCanvasTarget& t, int x0, int y0, int x1, int y1)
                 }
             }
         } else if ((sx > 0 ? x >= xHigh : x < xLow) || (sy > 0 ? y >= yHigh : y < yLow)) {
-            break;  // past the clip for good
+            break; // past the clip for good
         }
         const I e2 = 2 * err;
         if (e2 >= dy) {
@@ -340,8 +348,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text)
     DrawTextCell(&r, x, y, text, 0, 0);
 }
 
-void TCanvas::DrawTextCell(const TRect* clip, int x, int y, const std::string& text, int underlineFrom,
-                           int underlineTo)
+void TCanvas::DrawTextCell(const TRect* clip, int x, int y, const std::string& text, int underlineFrom, int underlineTo)
 {
     TCanvasTarget t;
     if (!Prepare([this](TCanvasTarget& target) { return AcquireTarget(target); }, t))
@@ -371,8 +378,7 @@ void TCanvas::DrawTextCell(const TRect* clip, int x, int y, const std::string& t
         DrawTextRun(*run, t, left, baseline, limit, ink);
     } else {
         const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-        QImage image(reinterpret_cast<uchar*>(t.Bits), t.Width, t.Height, t.StrideWords * 4,
-                     QImage::Format_RGB32);
+        QImage image(reinterpret_cast<uchar*>(t.Bits), t.Width, t.Height, t.StrideWords * 4, QImage::Format_RGB32);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -392,12 +398,10 @@ void TCanvas::DrawTextCell(const TRect* clip, int x, int y, const std::string& t
     }
     // Glyphs may overhang their cell (italics, accents): report what they cover as well.
     const QRect ink_box = measured.Ink.translated(left, baseline);
-    const TRect drawn = UnionRect(
-        cell, Rect(ink_box.left(), ink_box.top(), ink_box.right() + 2, ink_box.bottom() + 2));
+    const TRect drawn = UnionRect(cell, Rect(ink_box.left(), ink_box.top(), ink_box.right() + 2, ink_box.bottom() + 2));
     if (IntersectRect(part, drawn, limit))
         Touched(part);
-    TextDrawn(TTextDrawing{FFont.get(), &text, left, baseline, limit, underlineFrom, underlineTo,
-                           rightToLeft});
+    TextDrawn(TTextDrawing{FFont.get(), &text, left, baseline, limit, underlineFrom, underlineTo, rightToLeft});
 }
 
 void TCanvas::Draw(int x, int y, TBitmap* graphic)

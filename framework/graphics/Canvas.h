@@ -21,13 +21,13 @@
 #include <memory>
 #include <string>
 
-#include "framework/graphics/Brush.h"
 #include "framework/core/Color.h"
 #include "framework/core/Events.h"
-#include "framework/graphics/Font.h"
 #include "framework/core/Object.h"
-#include "framework/graphics/Pen.h"
 #include "framework/core/Types.h"
+#include "framework/graphics/Brush.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/Pen.h"
 
 namespace hx {
 
@@ -55,10 +55,10 @@ struct TCanvasTarget {
 struct TTextDrawing {
     const TFont* Font = nullptr;
     const std::string* Text = nullptr;
-    int Left = 0, Baseline = 0;            // the glyphs' origin
-    TRect Limit;                           // the clip the glyphs were drawn within
+    int Left = 0, Baseline = 0;             // the glyphs' origin
+    TRect Limit;                            // the clip the glyphs were drawn within
     int UnderlineFrom = 0, UnderlineTo = 0; // bytes of Text underlined
-    bool RightToLeft = false;              // read right to left (ETO_RTLREADING)
+    bool RightToLeft = false;               // read right to left (ETO_RTLREADING)
 };
 
 // TCanvas::TextFlags.
@@ -128,20 +128,19 @@ protected:
     // Text drawing brackets its glyphs: TextBegin(limit) once the background is in place,
     // before the glyphs (only they change within limit until TextDrawn); TextDrawn after the
     // glyphs were drawn and reported through Changed.
-    virtual void TextBegin(const TRect& /*limit*/) {}
-    virtual void TextDrawn(const TTextDrawing& /*drawing*/) {}
+    virtual void TextBegin(const TRect& /*limit*/) { }
+    virtual void TextDrawn(const TTextDrawing& /*drawing*/) { }
     // After Draw copied graphic 1:1 with its top-left at (x, y) (canvas coordinates).
-    virtual void BitmapDrawn(const TBitmap& /*graphic*/, int /*x*/, int /*y*/) {}
+    virtual void BitmapDrawn(const TBitmap& /*graphic*/, int /*x*/, int /*y*/) { }
 
 private:
     friend class TCanvasAccess;
 
     void Touched(const TRect& touched);
     void DrawLine(const TCanvasTarget& t, int x0, int y0, int x1, int y1);
-    void PenBand(const TCanvasTarget& t, int left, int top, int right, int bottom,
-                 std::uint32_t pen, unsigned& dashPhase, bool horizontal);
-    void DrawTextCell(const TRect* clip, int x, int y, const std::string& text, int underlineFrom,
-                      int underlineTo);
+    void PenBand(const TCanvasTarget& t, int left, int top, int right, int bottom, std::uint32_t pen,
+                 unsigned& dashPhase, bool horizontal);
+    void DrawTextCell(const TRect* clip, int x, int y, const std::string& text, int underlineFrom, int underlineTo);
     void CopyBitmap(const TRect& dest, TBitmap* graphic);
 
     std::unique_ptr<TFont> FFont;

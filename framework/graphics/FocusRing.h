@@ -4,8 +4,8 @@
 // them reaches 4.58:1 (the square root of 21): the indicator stays visible on any face and
 // any backdrop, which the desktop's dotted XOR rectangle does not (it nearly vanishes on
 // mid greys). The ring that touches the face is the one that contrasts more with it.
-#include "framework/core/Types.h"
 #include "framework/core/Color.h"
+#include "framework/core/Types.h"
 
 namespace hx {
 

@@ -114,7 +114,8 @@ const TTextMetrics& TextMetricsOf(const TFont& font, const std::string& text)
         .first->second;
 }
 
-TFont::TFont() : FData(std::make_unique<TFontData>()) {}
+TFont::TFont() : FData(std::make_unique<TFontData>())
+{ }
 
 TFont::~TFont() = default;
 
@@ -184,8 +185,8 @@ void TFont::CopyValuesTo(TPersistent* dest)
         TPersistent::CopyValuesTo(dest);
         return;
     }
-    const bool sameFace = font->FName == FName && font->FHeight == FHeight &&
-                          font->FCharset == FCharset && font->FStyle == FStyle;
+    const bool sameFace =
+        font->FName == FName && font->FHeight == FHeight && font->FCharset == FCharset && font->FStyle == FStyle;
     font->FName = FName;
     font->FHeight = FHeight;
     font->FCharset = FCharset;

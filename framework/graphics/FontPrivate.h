@@ -22,7 +22,7 @@ struct TTextMetrics {
 };
 
 struct TFontFace {
-    explicit TFontFace(const QFont& face) : Face(face), Metrics(face) {}
+    explicit TFontFace(const QFont& face) : Face(face), Metrics(face) { }
     QFont Face;
     QFontMetrics Metrics;
     std::unordered_map<std::string, TTextMetrics> Texts; // bounded: see TextMetricsOf

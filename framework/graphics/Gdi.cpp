@@ -49,8 +49,7 @@ std::vector<TTextLine> SplitLines(const char* text, int len, unsigned flags)
             if (i + 1 >= len)
                 break; // a lone trailing ampersand shows nothing
             ++i;
-            if (text[i] != '&' && line.UnderlineFrom == line.UnderlineTo && text[i] != '\r' &&
-                text[i] != '\n') {
+            if (text[i] != '&' && line.UnderlineFrom == line.UnderlineTo && text[i] != '\r' && text[i] != '\n') {
                 const int n = std::min(Utf8LeadLength(static_cast<unsigned char>(text[i])), len - i);
                 line.UnderlineFrom = static_cast<int>(line.Text.size());
                 line.UnderlineTo = line.UnderlineFrom + n;
@@ -71,15 +70,12 @@ std::vector<TTextLine> SplitLines(const char* text, int len, unsigned flags)
 class TTextLayout {
 public:
     TTextLayout(const QFontMetrics& metrics, unsigned flags)
-        : FMetrics(metrics), FTabs((flags & DT_EXPANDTABS) != 0),
-          FTabWidth(std::max(1, 8 * metrics.averageCharWidth()))
-    {
-    }
+        : FMetrics(metrics), FTabs((flags & DT_EXPANDTABS) != 0), FTabWidth(std::max(1, 8 * metrics.averageCharWidth()))
+    { }
 
     int Advance(const std::string& text, std::size_t from, std::size_t to) const
     {
-        return FMetrics.horizontalAdvance(
-            QString::fromUtf8(text.data() + from, static_cast<qsizetype>(to - from)));
+        return FMetrics.horizontalAdvance(QString::fromUtf8(text.data() + from, static_cast<qsizetype>(to - from)));
     }
 
     // Width of text[from, to) starting at a tab-stop boundary (the line's start).
@@ -219,8 +215,7 @@ bool Blit(TCanvas* dest, int x, int y, int w, int h, const TBlitSource* source, 
     if (!dest || w <= 0 || h <= 0)
         return false;
     TCanvasTarget t;
-    if (!TCanvasAccess::Acquire(*dest, t) || !t.Bits ||
-        !IntersectRect(t.Clip, t.Clip, Rect(0, 0, t.Width, t.Height)))
+    if (!TCanvasAccess::Acquire(*dest, t) || !t.Bits || !IntersectRect(t.Clip, t.Clip, Rect(0, 0, t.Width, t.Height)))
         return false;
     TRect area = Bounds(x + t.Origin.X, y + t.Origin.Y, w, h);
     TRect clipped;

@@ -17,14 +17,14 @@ enum : unsigned {
     DT_TOP = 0x0,
     DT_CENTER = 0x1,
     DT_RIGHT = 0x2,
-    DT_VCENTER = 0x4,      // only with DT_SINGLELINE
-    DT_BOTTOM = 0x8,       // only with DT_SINGLELINE
+    DT_VCENTER = 0x4, // only with DT_SINGLELINE
+    DT_BOTTOM = 0x8,  // only with DT_SINGLELINE
     DT_WORDBREAK = 0x10,
     DT_SINGLELINE = 0x20,
-    DT_EXPANDTABS = 0x40,  // tab stops every 8 average character widths
+    DT_EXPANDTABS = 0x40, // tab stops every 8 average character widths
     DT_NOCLIP = 0x100,
-    DT_CALCRECT = 0x400,   // measure only: r.Right and r.Bottom become the extent
-    DT_NOPREFIX = 0x800,   // without it "&x" underlines x and "&&" is one "&"
+    DT_CALCRECT = 0x400,     // measure only: r.Right and r.Bottom become the extent
+    DT_NOPREFIX = 0x800,     // without it "&x" underlines x and "&&" is one "&"
     DT_RTLREADING = 0x20000, // each line reads right to left (see TCanvas::TextFlags)
 };
 
@@ -50,10 +50,8 @@ enum : std::uint32_t {
 // Copies w x h pixels from (sx, sy) of source to (x, y) of dest with the raster operation.
 // A one-bit source meeting a colour target reads its 0 bits as dest's text colour and its
 // 1 bits as dest's background colour. Returns false when nothing could be drawn.
-bool BitBlt(TCanvas* dest, int x, int y, int w, int h, TCanvas* source, int sx, int sy,
-            std::uint32_t rop);
-bool BitBlt(TCanvas* dest, int x, int y, int w, int h, TBitmap* source, int sx, int sy,
-            std::uint32_t rop);
+bool BitBlt(TCanvas* dest, int x, int y, int w, int h, TCanvas* source, int sx, int sy, std::uint32_t rop);
+bool BitBlt(TCanvas* dest, int x, int y, int w, int h, TBitmap* source, int sx, int sy, std::uint32_t rop);
 
 // Set the canvas's text and background colours for one-bit sources; return the old value.
 TColor SetTextColor(TCanvas* canvas, TColor color);

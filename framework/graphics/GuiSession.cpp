@@ -50,7 +50,7 @@ bool WaylandAnswers()
     if (name.empty())
         return false;
     const std::string path = name[0] == '/' ? name : Environment("XDG_RUNTIME_DIR") + "/" + name;
-    sockaddr_un address {};
+    sockaddr_un address{};
     if (path.size() >= sizeof address.sun_path)
         return false;
     address.sun_family = AF_UNIX;
@@ -106,7 +106,7 @@ void SessionMessages(QtMsgType type, const QMessageLogContext& context, const QS
         if (SaysNoDisplay(held.Text)) {
             std::fprintf(stderr, "%s\n", kNoDisplayMessage);
             std::fflush(stderr);
-            ::_exit(1);  // the toolkit is half made: nothing of it may run at exit
+            ::_exit(1); // the toolkit is half made: nothing of it may run at exit
         }
     }
     for (const THeldMessage& held : gHeld)

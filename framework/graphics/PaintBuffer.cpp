@@ -4,8 +4,7 @@
 
 namespace hx {
 
-TPaintBuffer::TPaintBuffer(TCanvas* target, int width, int height)
-    : FTarget(target)
+TPaintBuffer::TPaintBuffer(TCanvas* target, int width, int height) : FTarget(target)
 {
     // An empty face asks nothing of the target (which may have nothing to draw on yet).
     const TRect face = Rect(0, 0, std::max(width, 0), std::max(height, 0));

@@ -10,8 +10,22 @@ enum TPenStyle : unsigned char { psSolid, psDash, psDot, psDashDot, psDashDotDot
 
 // Raster modes: how the pen colour P combines with the pixel D already there.
 enum TPenMode : unsigned char {
-    pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
-    pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor,
+    pmBlack,
+    pmWhite,
+    pmNop,
+    pmNot,
+    pmCopy,
+    pmNotCopy,
+    pmMergePenNot,
+    pmMaskPenNot,
+    pmMergeNotPen,
+    pmMaskNotPen,
+    pmMerge,
+    pmNotMerge,
+    pmMask,
+    pmNotMask,
+    pmXor,
+    pmNotXor,
 };
 
 class TPen : public TPersistent {

@@ -7,8 +7,8 @@
 #include <QAccessibleWidget>
 #include <QWindow>
 
-#include "framework/runtime/Control.h"
 #include "framework/core/Exception.h"
+#include "framework/runtime/Control.h"
 #include "framework/runtime/FormWindow.h"
 #include "framework/runtime/Menus.h"
 #include "framework/runtime/WinControl.h"
@@ -116,8 +116,7 @@ class TFormAccessible final : public QAccessibleWidget {
 public:
     explicit TFormAccessible(TFormWindow* window)
         : QAccessibleWidget(window, QAccessible::Window), FForm(window->Form())
-    {
-    }
+    { }
 
     int childCount() const override { return FormAlive(FForm) ? ChildCountOf(FForm, true) : 0; }
     QAccessibleInterface* child(int index) const override
@@ -160,14 +159,11 @@ QAccessible::Role ToQtRole(TAccessibleRole role)
 
 class TControlAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    TControlAccessible(TForm* form, TControl* control) : FForm(form), FControl(control) {}
+    TControlAccessible(TForm* form, TControl* control) : FForm(form), FControl(control) { }
 
     bool isValid() const override { return Live() != nullptr; }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override
-    {
-        return FormAlive(FForm) ? FForm->Impl().Window->windowHandle() : nullptr;
-    }
+    QWindow* window() const override { return FormAlive(FForm) ? FForm->Impl().Window->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override
     {
         TControl* c = Live();
@@ -202,7 +198,7 @@ public:
         default: return {};
         }
     }
-    void setText(QAccessible::Text, const QString&) override {}
+    void setText(QAccessible::Text, const QString&) override { }
     QRect rect() const override
     {
         TControl* c = Live();
@@ -264,14 +260,11 @@ private:
 
 class TMenuAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    TMenuAccessible(TForm* form, std::string path) : FForm(form), FPath(std::move(path)) {}
+    TMenuAccessible(TForm* form, std::string path) : FForm(form), FPath(std::move(path)) { }
 
     bool isValid() const override { return Item() != nullptr; }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override
-    {
-        return FormAlive(FForm) ? FForm->Impl().Window->windowHandle() : nullptr;
-    }
+    QWindow* window() const override { return FormAlive(FForm) ? FForm->Impl().Window->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override
     {
         if (!FormAlive(FForm))
@@ -302,7 +295,7 @@ public:
             return {};
         return StripAccel(item->Caption());
     }
-    void setText(QAccessible::Text, const QString&) override {}
+    void setText(QAccessible::Text, const QString&) override { }
     QRect rect() const override { return {}; } // laid out only while it is open
     QAccessible::Role role() const override
     {

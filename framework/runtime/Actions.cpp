@@ -38,7 +38,8 @@ TShortCut ShortCutOf(unsigned key, TShiftState shift)
 
 // --- TBasicAction ------------------------------------------------------------------------
 
-TBasicAction::TBasicAction(TComponent* owner) : TComponent(owner) {}
+TBasicAction::TBasicAction(TComponent* owner) : TComponent(owner)
+{ }
 
 TBasicAction::~TBasicAction()
 {
@@ -65,7 +66,8 @@ bool TBasicAction::Update()
 
 // --- TAction -----------------------------------------------------------------------------
 
-TAction::TAction(TComponent* owner) : TBasicAction(owner) {}
+TAction::TAction(TComponent* owner) : TBasicAction(owner)
+{ }
 
 TAction::~TAction()
 {

@@ -157,12 +157,12 @@ public:
     virtual bool IsHintLinked() const { return false; }
     virtual bool IsVisibleLinked() const { return false; }
     virtual bool IsGroupIndexLinked() const { return false; }
-    virtual void SetCaption(const std::string& /*value*/) {}
-    virtual void SetChecked(bool /*value*/) {}
-    virtual void SetEnabled(bool /*value*/) {}
-    virtual void SetHint(const std::string& /*value*/) {}
-    virtual void SetVisible(bool /*value*/) {}
-    virtual void SetGroupIndex(int /*value*/) {}
+    virtual void SetCaption(const std::string& /*value*/) { }
+    virtual void SetChecked(bool /*value*/) { }
+    virtual void SetEnabled(bool /*value*/) { }
+    virtual void SetHint(const std::string& /*value*/) { }
+    virtual void SetVisible(bool /*value*/) { }
+    virtual void SetGroupIndex(int /*value*/) { }
 
 private:
     friend class TBasicAction;
@@ -172,7 +172,7 @@ private:
 // A control's link: Caption, Enabled, Hint and Visible.
 class TControlActionLink : public TActionLink {
 public:
-    explicit TControlActionLink(TControl* client) : FClient(client) {}
+    explicit TControlActionLink(TControl* client) : FClient(client) { }
 
     void TakeValues(bool onlyDefaults) override;
     bool IsCaptionLinked() const override;
@@ -194,7 +194,7 @@ protected:
 template <class TButton>
 class TButtonActionLink : public TControlActionLink {
 public:
-    explicit TButtonActionLink(TButton* client) : TControlActionLink(client) {}
+    explicit TButtonActionLink(TButton* client) : TControlActionLink(client) { }
 
     void TakeValues(bool onlyDefaults) override
     {

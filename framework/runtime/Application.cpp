@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QEventLoop>
 
-#include "framework/runtime/Actions.h"
-#include "framework/runtime/FirstFrameReport.h"
-#include "framework/graphics/FontSubstitution.h"
-#include "framework/runtime/Form.h"
-#include "framework/graphics/GuiSession.h"
 #include "framework/core/Platform.h"
 #include "framework/core/StartupMarks.h"
+#include "framework/graphics/FontSubstitution.h"
+#include "framework/graphics/GuiSession.h"
+#include "framework/runtime/Actions.h"
+#include "framework/runtime/FirstFrameReport.h"
+#include "framework/runtime/Form.h"
 #include "framework/services/QtPlatform.h"
 #include "framework/services/Translator.h"
 
@@ -31,7 +31,8 @@ QEventLoop* gLoop = nullptr;
 // static destruction must find nothing of ours that still reaches into Qt.
 TApplication* Application = new TApplication(nullptr);
 
-TApplication::TApplication(TComponent* owner) : TComponent(owner) {}
+TApplication::TApplication(TComponent* owner) : TComponent(owner)
+{ }
 
 TApplication::~TApplication()
 {

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "framework/graphics/Bitmap.h"
-#include "framework/runtime/Actions.h"
 #include "framework/graphics/Gdi.h"
 #include "framework/graphics/PixelWord.h"
+#include "framework/runtime/Actions.h"
 #include "framework/runtime/WinControl.h"
 
 namespace hx {
@@ -283,13 +283,15 @@ std::unique_ptr<TControlActionLink> TSpeedButton::CreateActionLink()
 namespace {
 
 // Half of n for centring: integer division truncating toward zero (-3 gives -1).
-constexpr int Half(int n) { return n / 2; }
+constexpr int Half(int n)
+{
+    return n / 2;
+}
 
 } // namespace
 
 void CalcButtonLayout(TCanvas* canvas, const TBitmap* glyph, const std::string& caption, TButtonLayout layout,
-                      int margin, int spacing, int clientWidth, int clientHeight, TPoint& glyphPos,
-                      TRect& textRect)
+                      int margin, int spacing, int clientWidth, int clientHeight, TPoint& glyphPos, TRect& textRect)
 {
     const int cw = clientWidth;
     const int ch = clientHeight;
@@ -304,45 +306,63 @@ void CalcButtonLayout(TCanvas* canvas, const TBitmap* glyph, const std::string& 
 
     // The content box (sx, sy) grows part by part along the layout's axis.
     int sx = 0, sy = 0, gx = 0, gy = 0, tx = 0, ty = 0;
-    auto alongX = [&](int w, int h) { sx += w; sy = std::max(sy, h); };
-    auto alongY = [&](int w, int h) { sy += h; sx = std::max(sx, w); };
+    auto alongX = [&](int w, int h) {
+        sx += w;
+        sy = std::max(sy, h);
+    };
+    auto alongY = [&](int w, int h) {
+        sy += h;
+        sx = std::max(sx, w);
+    };
     const int gap = hasGlyph && hasText ? spacing : 0;
     switch (layout) {
     case blGlyphLeft:
         gx = sx;
-        if (hasGlyph) alongX(gw, gh);
+        if (hasGlyph)
+            alongX(gw, gh);
         sx += gap;
         tx = sx;
-        if (hasText) alongX(tw, th);
+        if (hasText)
+            alongX(tw, th);
         break;
     case blGlyphRight:
         tx = sx;
-        if (hasText) alongX(tw, th);
+        if (hasText)
+            alongX(tw, th);
         sx += gap;
         gx = sx;
-        if (hasGlyph) alongX(gw, gh);
+        if (hasGlyph)
+            alongX(gw, gh);
         break;
     case blGlyphTop:
         gy = sy;
-        if (hasGlyph) alongY(gw, gh);
+        if (hasGlyph)
+            alongY(gw, gh);
         sy += gap;
         ty = sy;
-        if (hasText) alongY(tw, th);
+        if (hasText)
+            alongY(tw, th);
         break;
     case blGlyphBottom:
         ty = sy;
-        if (hasText) alongY(tw, th);
+        if (hasText)
+            alongY(tw, th);
         sy += gap;
         gy = sy;
-        if (hasGlyph) alongY(gw, gh);
+        if (hasGlyph)
+            alongY(gw, gh);
         break;
     }
     if (layout == blGlyphLeft || layout == blGlyphRight) {
-        if (hasGlyph) gy = Half(sy - gh);
-        if (hasText) ty = Half(sy - th);
+        if (hasGlyph)
+            gy = Half(sy - gh);
+        if (hasText)
+            ty = Half(sy - th);
     } else {
-        if (hasGlyph) gx = Half(sx - gw);
-        if (hasText) tx = Half(sx - tw);
+        if (hasGlyph)
+            gx = Half(sx - gw);
+        if (hasText)
+            tx = Half(sx - tw);
     }
 
     int x0 = Half(cw - sx);

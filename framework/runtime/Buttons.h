@@ -55,8 +55,7 @@ enum TButtonLayout : unsigned char { HX_BUTTONLAYOUT_VALUES(HX_ENUM_VALUE) };
 // glyph's edge, or centred both ways for a negative margin. Every halving truncates toward
 // zero, so an oversized box centres evenly (−5 gives −2).
 void CalcButtonLayout(TCanvas* canvas, const TBitmap* glyph, const std::string& caption, TButtonLayout layout,
-                      int margin, int spacing, int clientWidth, int clientHeight, TPoint& glyphPos,
-                      TRect& textRect);
+                      int margin, int spacing, int clientWidth, int clientHeight, TPoint& glyphPos, TRect& textRect);
 
 // What the button shows: bsDown is the momentary press, bsExclusive the latched Down.
 enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };

@@ -2,14 +2,14 @@
 
 #include <cctype>
 
+#include "framework/core/Exception.h"
+#include "framework/core/Platform.h"
+#include "framework/graphics/Gdi.h"
 #include "framework/runtime/Actions.h"
 #include "framework/runtime/ControlCanvas.h"
-#include "framework/core/Exception.h"
-#include "framework/graphics/Gdi.h"
 #include "framework/runtime/Form.h"
 #include "framework/runtime/Menus.h"
 #include "framework/runtime/PointerTracker.h"
-#include "framework/core/Platform.h"
 #include "framework/runtime/WinControl.h"
 
 namespace hx {

@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "framework/graphics/Canvas.h"
 #include "framework/core/Component.h"
 #include "framework/core/EnumNames.h"
 #include "framework/core/Events.h"
-#include "framework/graphics/Font.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Types.h"
+#include "framework/graphics/Canvas.h"
+#include "framework/graphics/Font.h"
 #include "framework/runtime/SizeConstraints.h"
 
 namespace hx {
@@ -47,29 +47,47 @@ static_assert(FlagsFollowList({HX_ANCHORKIND_VALUES(HX_ENUM_VALUE)}));
 
 using TCursor = int;
 enum : int {
-    crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6,
-    crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10, crHourGlass = -11,
-    crDrag = -12, crNoDrop = -13, crHSplit = -14, crVSplit = -15, crMultiDrag = -16,
-    crSQLWait = -17, crNo = -18, crAppStart = -19, crHelp = -20, crHandPoint = -21,
-    crSizeAll = -22, crSize = -22,
+    crDefault = 0,
+    crNone = -1,
+    crArrow = -2,
+    crCross = -3,
+    crIBeam = -4,
+    crSizeNESW = -6,
+    crSizeNS = -7,
+    crSizeNWSE = -8,
+    crSizeWE = -9,
+    crUpArrow = -10,
+    crHourGlass = -11,
+    crDrag = -12,
+    crNoDrop = -13,
+    crHSplit = -14,
+    crVSplit = -15,
+    crMultiDrag = -16,
+    crSQLWait = -17,
+    crNo = -18,
+    crAppStart = -19,
+    crHelp = -20,
+    crHandPoint = -21,
+    crSizeAll = -22,
+    crSize = -22,
 };
 
 // Control style: what the framework does for the control by itself.
 using TControlStyle = unsigned;
 enum : unsigned {
     csAcceptsControls = 1u << 0,
-    csCaptureMouse = 1u << 1,   // a left press captures the mouse until the release
+    csCaptureMouse = 1u << 1, // a left press captures the mouse until the release
     csDesignInteractive = 1u << 2,
-    csClickEvents = 1u << 3,    // press + release inside = Click(); double click = DblClick()
+    csClickEvents = 1u << 3, // press + release inside = Click(); double click = DblClick()
     csFramed = 1u << 4,
-    csSetCaption = 1u << 5,     // the caption follows the name while they are equal
-    csOpaque = 1u << 6,         // paints its whole rectangle: Repaint need not clear behind it
-    csDoubleClicks = 1u << 7,   // receives WM_LBUTTONDBLCLK (else a second plain press)
+    csSetCaption = 1u << 5,   // the caption follows the name while they are equal
+    csOpaque = 1u << 6,       // paints its whole rectangle: Repaint need not clear behind it
+    csDoubleClicks = 1u << 7, // receives WM_LBUTTONDBLCLK (else a second plain press)
     csFixedWidth = 1u << 8,
     csFixedHeight = 1u << 9,
     csNoDesignVisible = 1u << 10,
-    csReplicatable = 1u << 11,  // may be painted as a replica into other canvases
-    csNoStdEvents = 1u << 12,   // mouse methods are not called
+    csReplicatable = 1u << 11, // may be painted as a replica into other canvases
+    csNoStdEvents = 1u << 12,  // mouse methods are not called
     csDisplayDragImage = 1u << 13,
     csReflector = 1u << 14,
     csActionClient = 1u << 15,
@@ -81,7 +99,7 @@ constexpr TControlStyle kDefaultControlStyle = csCaptureMouse | csClickEvents | 
 using TControlState = unsigned;
 enum : unsigned {
     csLButtonDown = 1u << 0,
-    csClicked = 1u << 1,        // a left press began here; the release inside clicks
+    csClicked = 1u << 1, // a left press began here; the release inside clicks
     csPalette = 1u << 2,
     csReadingState = 1u << 3,
     csAlignmentNeeded = 1u << 4,
@@ -263,7 +281,7 @@ public:
     virtual void Update();
     void Refresh() { Repaint(); }
     // Draws the control into its form's surface (the paint pass and Repaint call this).
-    virtual void PaintControl() {}
+    virtual void PaintControl() { }
 
     // --- Messages ------------------------------------------------------------------------
     LRESULT Perform(unsigned msg, WPARAM wParam, LPARAM lParam);
@@ -272,7 +290,7 @@ public:
     virtual void WindowProc(TMessage& message);
     // Routes a message by number; override, switch, pass the rest on.
     virtual void Dispatch(TMessage& message);
-    virtual void DefaultHandler(TMessage& /*message*/) {}
+    virtual void DefaultHandler(TMessage& /*message*/) { }
 
     // --- Events --------------------------------------------------------------------------
     TNotifyEvent OnClick;
@@ -318,7 +336,7 @@ protected:
     virtual std::unique_ptr<TControlActionLink> CreateActionLink();
 
     // Called after the size changed by (dw, dh) (a container moves its children).
-    virtual void BoundsChanged(int /*dw*/, int /*dh*/) {}
+    virtual void BoundsChanged(int /*dw*/, int /*dh*/) { }
     // The area of this control in its form changed: invalidate old and new places.
     void InvalidateFormRect(const TRect& formRect);
     void RequestAlign();

@@ -2,8 +2,8 @@
 
 #include "framework/graphics/BitmapPrivate.h"
 
-#include "framework/runtime/Control.h"
 #include "framework/core/Exception.h"
+#include "framework/runtime/Control.h"
 #include "framework/runtime/Form.h"
 
 namespace hx {

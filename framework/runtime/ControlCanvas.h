@@ -10,7 +10,7 @@ class TControl;
 
 class TControlCanvas : public TCanvas {
 public:
-    explicit TControlCanvas(TControl* control) : FControl(control) {}
+    explicit TControlCanvas(TControl* control) : FControl(control) { }
     const char* ClassName() const override { return "TControlCanvas"; }
 
     TControl* Control() const { return FControl; }

@@ -22,17 +22,10 @@ void TControl::WindowProc(TMessage& message)
     // A control that does not want double clicks sees the second press as a plain press.
     if (!(FControlStyle & csDoubleClicks)) {
         switch (message.Msg) {
-        case WM_LBUTTONDBLCLK:
-            message.Msg = WM_LBUTTONDOWN;
-            break;
-        case WM_RBUTTONDBLCLK:
-            message.Msg = WM_RBUTTONDOWN;
-            break;
-        case WM_MBUTTONDBLCLK:
-            message.Msg = WM_MBUTTONDOWN;
-            break;
-        default:
-            break;
+        case WM_LBUTTONDBLCLK: message.Msg = WM_LBUTTONDOWN; break;
+        case WM_RBUTTONDBLCLK: message.Msg = WM_RBUTTONDOWN; break;
+        case WM_MBUTTONDBLCLK: message.Msg = WM_MBUTTONDOWN; break;
+        default: break;
         }
     }
     Dispatch(message);

@@ -21,15 +21,13 @@ class TFirstFrameWatch final : public QObject {
 protected:
     bool eventFilter(QObject* target, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && target->isWidgetType() &&
-            static_cast<QWidget*>(target)->isWindow()) {
+        if (e->type() == QEvent::Paint && target->isWidgetType() && static_cast<QWidget*>(target)->isWindow()) {
             qApp->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
                 timespec t{};
                 clock_gettime(CLOCK_MONOTONIC, &t);
-                ForEachStartupMark([](const char* name, long long ns) {
-                    std::fprintf(stderr, "startup: %s %lld\n", name, ns);
-                });
+                ForEachStartupMark(
+                    [](const char* name, long long ns) { std::fprintf(stderr, "startup: %s %lld\n", name, ns); });
                 std::fprintf(stderr, "first frame: %lld\n",
                              static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
                 std::fflush(stderr);

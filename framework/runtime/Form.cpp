@@ -9,14 +9,14 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include "framework/core/Platform.h"
+#include "framework/graphics/BitmapPrivate.h"
 #include "framework/runtime/Accessibility.h"
 #include "framework/runtime/Application.h"
-#include "framework/graphics/BitmapPrivate.h"
 #include "framework/runtime/FormWindow.h"
 #include "framework/runtime/IconImagePrivate.h"
 #include "framework/runtime/Menus.h"
 #include "framework/runtime/PointerTracker.h"
-#include "framework/core/Platform.h"
 
 namespace hx {
 
@@ -46,9 +46,12 @@ Qt::CursorShape ToQtCursor(TCursor c)
     case crSizeNWSE: return Qt::SizeFDiagCursor;
     case crSizeWE: return Qt::SizeHorCursor;
     case crUpArrow: return Qt::UpArrowCursor;
-    case crHourGlass: case crSQLWait: return Qt::WaitCursor;
-    case crDrag: case crMultiDrag: return Qt::DragCopyCursor;
-    case crNoDrop: case crNo: return Qt::ForbiddenCursor;
+    case crHourGlass:
+    case crSQLWait: return Qt::WaitCursor;
+    case crDrag:
+    case crMultiDrag: return Qt::DragCopyCursor;
+    case crNoDrop:
+    case crNo: return Qt::ForbiddenCursor;
     case crHSplit: return Qt::SplitHCursor;
     case crVSplit: return Qt::SplitVCursor;
     case crAppStart: return Qt::BusyCursor;
@@ -190,7 +193,7 @@ void TForm::SetVisible(bool value)
         const double ratio = std::max(1.0, w->devicePixelRatioF());
         if (ratio != FImpl->Display.Scale())
             SetDisplayScale(ratio); // the first frame is drawn at the screen's ratio already
-        Update(); // the window's first frame shows a painted surface
+        Update();                   // the window's first frame shows a painted surface
         FImpl->Moving = true;
         w->move(Left(), Top());
         w->show();
@@ -218,12 +221,8 @@ void TForm::Close()
         return;
     }
     switch (action) {
-    case caHide:
-        Hide();
-        break;
-    case caMinimize:
-        FImpl->Window->showMinimized();
-        break;
+    case caHide: Hide(); break;
+    case caMinimize: FImpl->Window->showMinimized(); break;
     case caFree: {
         Hide();
         // Freed once the event that closed it has finished.
@@ -231,8 +230,7 @@ void TForm::Close()
         QTimer::singleShot(0, FImpl->Window.get(), [self] { delete self; });
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -274,12 +272,11 @@ void TForm::ApplyWindowFlags()
         fixed = false;
         break;
     case bsSingle:
-        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+             Qt::WindowCloseButtonHint;
         break;
     case bsSizeable:
-        f |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-             Qt::WindowCloseButtonHint;
+        f |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
         fixed = false;
         break;
     case bsSizeToolWin:

@@ -17,15 +17,14 @@
 #include <vector>
 
 #include "framework/core/EnumNames.h"
-#include "framework/graphics/Bitmap.h"
 #include "framework/core/Keys.h"
+#include "framework/graphics/Bitmap.h"
 #include "framework/runtime/WinControl.h"
 
 namespace hx {
 
 // The value lists name the values for form descriptions (EnumNames.h).
-#define HX_FORMBORDERSTYLE_VALUES(X) \
-    X(bsNone) X(bsSingle) X(bsSizeable) X(bsDialog) X(bsToolWindow) X(bsSizeToolWin)
+#define HX_FORMBORDERSTYLE_VALUES(X) X(bsNone) X(bsSingle) X(bsSizeable) X(bsDialog) X(bsToolWindow) X(bsSizeToolWin)
 enum TFormBorderStyle : unsigned char { HX_FORMBORDERSTYLE_VALUES(HX_ENUM_VALUE) };
 #define HX_FORMSTYLE_VALUES(X) X(fsNormal) X(fsMDIChild) X(fsMDIForm) X(fsStayOnTop)
 enum TFormStyle : unsigned char { HX_FORMSTYLE_VALUES(HX_ENUM_VALUE) };

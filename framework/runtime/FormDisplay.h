@@ -45,8 +45,8 @@ private:
 
     QImage FImage;
     double FScale = 1.0;
-    QImage FTextBackdrop;     // the image under a text's clip while its glyphs are drawn
-    QRect FTextBackdropRect;  // display pixels
+    QImage FTextBackdrop;    // the image under a text's clip while its glyphs are drawn
+    QRect FTextBackdropRect; // display pixels
 };
 
 } // namespace hx

@@ -12,11 +12,11 @@
 // A held key repeats moves but never clicks or opens the menu again.
 #include "framework/runtime/Form.h"
 
+#include "framework/core/Exception.h"
 #include "framework/runtime/Accessibility.h"
 #include "framework/runtime/Actions.h"
 #include "framework/runtime/FormWindow.h"
 #include "framework/runtime/KeyboardFocus.h"
-#include "framework/core/Exception.h"
 
 namespace hx {
 

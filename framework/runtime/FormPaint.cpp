@@ -10,9 +10,9 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include "framework/core/StartupMarks.h"
 #include "framework/graphics/BitmapPrivate.h"
 #include "framework/graphics/PixelWord.h"
-#include "framework/core/StartupMarks.h"
 #include "framework/runtime/FormWindow.h"
 
 namespace hx {
@@ -52,8 +52,7 @@ void TForm::InvalidateRect(const TRect& r)
     FImpl->Invalid = UnionRect(FImpl->Invalid, clipped);
     if (!FImpl->PaintPosted) {
         FImpl->PaintPosted = true;
-        QCoreApplication::postEvent(FImpl->Window.get(), new QEvent(TFormWindow::PaintRequest),
-                                    Qt::LowEventPriority);
+        QCoreApplication::postEvent(FImpl->Window.get(), new QEvent(TFormWindow::PaintRequest), Qt::LowEventPriority);
     }
 }
 

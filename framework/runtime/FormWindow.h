@@ -51,14 +51,14 @@ private:
 struct TFormImpl {
     QImage Surface;
     std::unique_ptr<TFormWindow> Window;
-    TRect Invalid;                 // waiting for the paint pass
+    TRect Invalid; // waiting for the paint pass
     bool PaintPosted = false;
-    TRect Dirty;                   // drawn into the surface, not yet shown by the window
+    TRect Dirty; // drawn into the surface, not yet shown by the window
     bool FlushPosted = false;
     const TControl* PaintControl = nullptr; // the control the paint pass is painting
     TRect PaintClip;
-    bool Moving = false;           // the form itself moves or resizes the window
-    TFormDisplay Display;          // at a device pixel ratio above 1, what the window shows
+    bool Moving = false;  // the form itself moves or resizes the window
+    TFormDisplay Display; // at a device pixel ratio above 1, what the window shows
 };
 
 // Asks for the idle step once the current batch of input has been handled: the pointer

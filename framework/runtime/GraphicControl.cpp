@@ -4,10 +4,8 @@
 
 namespace hx {
 
-TGraphicControl::TGraphicControl(TComponent* owner)
-    : TControl(owner), FCanvas(std::make_unique<TControlCanvas>(this))
-{
-}
+TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner), FCanvas(std::make_unique<TControlCanvas>(this))
+{ }
 
 TGraphicControl::~TGraphicControl() = default;
 

@@ -25,7 +25,7 @@ public:
     void Loaded() override;
     // Draws the whole control on Canvas. The framework calls it when the control's area
     // needs painting; a widget that repaints at once calls it itself.
-    virtual void Paint() {}
+    virtual void Paint() { }
 
 private:
     std::unique_ptr<TControlCanvas> FCanvas;

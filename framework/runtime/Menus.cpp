@@ -20,7 +20,7 @@ namespace {
 // A menu item's link: Caption, Checked, Enabled, Visible and GroupIndex.
 class TMenuActionLink : public TActionLink {
 public:
-    explicit TMenuActionLink(TMenuItem* client) : FClient(client) {}
+    explicit TMenuActionLink(TMenuItem* client) : FClient(client) { }
 
     void TakeValues(bool onlyDefaults) override
     {
@@ -46,11 +46,31 @@ public:
     {
         return LinkedAction() && FClient->GroupIndex() == LinkedAction()->GroupIndex();
     }
-    void SetCaption(const std::string& value) override { if (IsCaptionLinked()) FClient->SetCaption(value); }
-    void SetChecked(bool value) override { if (IsCheckedLinked()) FClient->SetChecked(value); }
-    void SetEnabled(bool value) override { if (IsEnabledLinked()) FClient->SetEnabled(value); }
-    void SetVisible(bool value) override { if (IsVisibleLinked()) FClient->SetVisible(value); }
-    void SetGroupIndex(int value) override { if (IsGroupIndexLinked()) FClient->SetGroupIndex(value); }
+    void SetCaption(const std::string& value) override
+    {
+        if (IsCaptionLinked())
+            FClient->SetCaption(value);
+    }
+    void SetChecked(bool value) override
+    {
+        if (IsCheckedLinked())
+            FClient->SetChecked(value);
+    }
+    void SetEnabled(bool value) override
+    {
+        if (IsEnabledLinked())
+            FClient->SetEnabled(value);
+    }
+    void SetVisible(bool value) override
+    {
+        if (IsVisibleLinked())
+            FClient->SetVisible(value);
+    }
+    void SetGroupIndex(int value) override
+    {
+        if (IsGroupIndexLinked())
+            FClient->SetGroupIndex(value);
+    }
 
 private:
     TMenuItem* FClient;
@@ -58,7 +78,8 @@ private:
 
 } // namespace
 
-TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {}
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner)
+{ }
 
 TMenuItem::~TMenuItem()
 {
@@ -208,7 +229,8 @@ TPopupRunner SetPopupRunner(TPopupRunner runner)
 
 // --- TPopupMenu --------------------------------------------------------------------------
 
-TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner), FItems(new TMenuItem(nullptr)) {}
+TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner), FItems(new TMenuItem(nullptr))
+{ }
 
 TPopupMenu::~TPopupMenu()
 {

@@ -150,8 +150,7 @@ void TPointerTracker::UpdateHint(TControl* control)
     CancelHint();
     FHintControl = control;
     if (WantsHint(control))
-        FHintTimer =
-            Platform().StartTimer(kHintPauseMs, [] { Guarded([] { PointerTracker().ShowHintNow(); }); });
+        FHintTimer = Platform().StartTimer(kHintPauseMs, [] { Guarded([] { PointerTracker().ShowHintNow(); }); });
 }
 
 } // namespace hx

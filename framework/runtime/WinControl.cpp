@@ -119,12 +119,8 @@ void TWinControl::Dispatch(TMessage& m)
         TControl::Dispatch(m);
         NotifyControls(CM_PARENTBIDIMODECHANGED);
         break;
-    case CM_DIALOGCHAR:
-        Broadcast(m);
-        break;
-    default:
-        TControl::Dispatch(m);
-        break;
+    case CM_DIALOGCHAR: Broadcast(m); break;
+    default: TControl::Dispatch(m); break;
     }
 }
 
@@ -212,9 +208,7 @@ void TWinControl::AlignControls()
                     c->SetBounds(r.Right - c->Width(), r.Top, c->Width(), h);
                     r.Right -= c->Width();
                     break;
-                default:
-                    c->SetBounds(r.Left, r.Top, w, h);
-                    break;
+                default: c->SetBounds(r.Left, r.Top, w, h); break;
                 }
             }
         }

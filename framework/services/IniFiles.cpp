@@ -39,7 +39,7 @@ bool TryStrToInt(std::string_view text, int& value)
         i += 2;
     }
     if (i == text.size())
-        return false;  // no digits at all
+        return false; // no digits at all
 
     // Decimal: the magnitude may reach 2^31 only for a negative number. Hexadecimal: any
     // 32-bit pattern.
@@ -108,8 +108,8 @@ enum class TLineKind { Blank, Section, Entry };
 
 struct TParsedLine {
     TLineKind Kind = TLineKind::Blank;
-    std::string_view Name;   // section name or key, trimmed
-    std::string_view Value;  // entry value, trimmed (quotes still on)
+    std::string_view Name;  // section name or key, trimmed
+    std::string_view Value; // entry value, trimmed (quotes still on)
 };
 
 // Where the first line starts: after a byte order mark, which belongs to no line (it stays
@@ -153,7 +153,7 @@ TParsedLine ParseLine(std::string_view line)
     parsed.Kind = TLineKind::Entry;
     const std::size_t equals = body.find('=');
     if (equals == std::string_view::npos) {
-        parsed.Name = body;  // a key without a value
+        parsed.Name = body; // a key without a value
         return parsed;
     }
     parsed.Name = Trim(body.substr(0, equals));
@@ -243,7 +243,7 @@ bool AppendFrom(int fd, std::string& text, std::size_t limit)
 // stands for "not a regular file".
 int OpenRegular(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.c_str(), &info) != 0)
         return -1;
     if (!S_ISREG(info.st_mode)) {
@@ -287,14 +287,14 @@ std::optional<std::string> ReadWhole(const std::string& path, std::size_t limit)
     const int fd = OpenRegular(path);
     if (fd < 0)
         return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0 || static_cast<std::uint64_t>(info.st_size) > limit) {
         ::close(fd);
         return std::nullopt;
     }
     std::string text;
     text.reserve(static_cast<std::size_t>(info.st_size));
-    const bool ok = AppendFrom(fd, text, limit + 1);  // the file may have grown since
+    const bool ok = AppendFrom(fd, text, limit + 1); // the file may have grown since
     ::close(fd);
     if (!ok || text.size() > limit)
         return std::nullopt;
@@ -363,8 +363,8 @@ bool NameTemporary(int fd, int folder, const std::string& base, std::string& tem
 
 // Writes data to a new file beside target and renames it over target. Sets folderRefused
 // when the folder does not let us create a file.
-bool ReplaceAtomically(const std::string& target, const std::string& data, mode_t mode,
-                       const struct stat* old, bool& folderRefused)
+bool ReplaceAtomically(const std::string& target, const std::string& data, mode_t mode, const struct stat* old,
+                       bool& folderRefused)
 {
     namespace fs = std::filesystem;
     const fs::path targetPath(target);
@@ -396,7 +396,7 @@ bool ReplaceAtomically(const std::string& target, const std::string& data, mode_
     if (!ok && !tempName.empty())
         ::unlinkat(folder, tempName.c_str(), 0);
     if (ok)
-        ::fsync(folder);  // make the rename itself durable; nothing to do if it fails
+        ::fsync(folder); // make the rename itself durable; nothing to do if it fails
     ::close(folder);
     return ok;
 }
@@ -408,7 +408,7 @@ bool RewriteInPlace(const std::string& target, const std::string& data)
     const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return false;
@@ -445,7 +445,7 @@ bool ReplaceFile(const std::string& path, const std::string& data)
     if (!resolved)
         return false;
     const std::string& target = *resolved;
-    struct stat old {};
+    struct stat old { };
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
         return false;
@@ -465,7 +465,8 @@ bool ReplaceFile(const std::string& path, const std::string& data)
 // ---------------------------------------------------------------------------------------
 // TIniFile
 
-TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)) {}
+TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName))
+{ }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const
@@ -497,7 +498,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
     try {
         text = Edited(section, key, value);
     } catch (const std::bad_alloc&) {
-        text.reset();  // reported as any other failure to write: the box names the file
+        text.reset(); // reported as any other failure to write: the box names the file
     }
     if (!text || !ReplaceFile(FFileName, *text))
         RaiseWriteError();
@@ -512,8 +513,8 @@ std::optional<std::string> TIniFile::Edited(const std::string& section, const st
     std::string& text = *old;
     // New lines take the file's own line break (the first one in it); a new file gets LF.
     const std::size_t firstBreak = text.find('\n');
-    const std::string eol = (firstBreak != std::string::npos && firstBreak > 0 && text[firstBreak - 1] == '\r')
-                                ? "\r\n" : "\n";
+    const std::string eol =
+        (firstBreak != std::string::npos && firstBreak > 0 && text[firstBreak - 1] == '\r') ? "\r\n" : "\n";
     const TLocation where = Locate(text, section, key);
 
     if (where.Key) {
@@ -525,7 +526,7 @@ std::optional<std::string> TIniFile::Edited(const std::string& section, const st
         // the next section stay where they are.
         const TLine& last = where.LastInSection;
         std::string insert = key + "=" + value + eol;
-        if (last.Next == text.size())  // the file's last line, perhaps without a break
+        if (last.Next == text.size()) // the file's last line, perhaps without a break
             insert = MissingBreak(text, eol) + insert;
         text.insert(last.Next, insert);
     } else {

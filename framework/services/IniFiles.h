@@ -42,8 +42,7 @@ public:
     const char* ClassName() const override { return "TIniFile"; }
     const std::string& FileName() const { return FFileName; }
 
-    std::string ReadString(const std::string& section, const std::string& key,
-                           const std::string& defaultValue) const;
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
     // The value by the rule of TryStrToInt; the default when it does not convert.
     int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
     // True when the integer read is non-zero; the default when it does not convert.
@@ -54,7 +53,7 @@ public:
     void WriteBool(const std::string& section, const std::string& key, bool value); // "1" / "0"
 
     // Writes are immediate; nothing is cached.
-    void UpdateFile() {}
+    void UpdateFile() { }
 
 private:
     [[noreturn]] void RaiseWriteError() const;

@@ -89,7 +89,8 @@ struct TQtPlatform::TImpl {
     bool SeenFresh() const { return SeenValid && SteadyMs() - SeenAtMs <= kPointerSeenMs; }
 };
 
-TQtPlatform::TQtPlatform() : FImpl(std::make_unique<TImpl>()) {}
+TQtPlatform::TQtPlatform() : FImpl(std::make_unique<TImpl>())
+{ }
 
 TQtPlatform::~TQtPlatform() = default;
 
@@ -244,8 +245,7 @@ void TQtPlatform::SetClipboardText(const std::string& text)
     QClipboard* clipboard = QGuiApplication::instance() ? QGuiApplication::clipboard() : nullptr;
     if (!clipboard)
         RaiseClipboardCannotOpen();
-    clipboard->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                       QClipboard::Clipboard);
+    clipboard->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QClipboard::Clipboard);
 }
 
 std::string TQtPlatform::GetClipboardText()
@@ -261,8 +261,7 @@ void TQtPlatform::ShowErrorBox(const std::string& caption, const std::string& te
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(caption), QString::fromUtf8(text),
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(caption), QString::fromUtf8(text), QMessageBox::Ok);
     box.exec();
 }
 

@@ -40,7 +40,7 @@ public:
     void StopTimer(int id) override;
 
     // --- What was asked ----------------------------------------------------------------
-    const std::vector<unsigned>& Beeps() const { return FBeeps; }  // beep types, in order
+    const std::vector<unsigned>& Beeps() const { return FBeeps; } // beep types, in order
     int BeepCount() const { return static_cast<int>(FBeeps.size()); }
     const std::vector<std::string>& ShellOpens() const { return FShellOpens; }
     const std::vector<std::string>& ClipboardTexts() const { return FClipboardTexts; }
@@ -66,9 +66,9 @@ public:
     void SetTimersUnavailable(bool unavailable) { FTimersUnavailable = unavailable; }
 
     // --- Virtual timers ----------------------------------------------------------------
-    std::vector<int> RunningTimers() const;  // ids, in the order they were started
+    std::vector<int> RunningTimers() const; // ids, in the order they were started
     bool IsRunning(int id) const;
-    int Interval(int id) const;              // 0 for a timer that is not running
+    int Interval(int id) const;                    // 0 for a timer that is not running
     int StartCount() const { return FStartCount; } // every timer ever started
     // Runs one tick of a running timer now (a stopped id does nothing). The period of the
     // timer is not changed.
@@ -77,7 +77,7 @@ public:
     // order of due time (ties: the one started first). A tick may stop or start timers;
     // a timer started during the advance is due one interval after its start.
     void Advance(int ms);
-    long long Now() const { return FNow; }   // virtual milliseconds since construction
+    long long Now() const { return FNow; } // virtual milliseconds since construction
 
 private:
     struct TVirtualTimer {
@@ -101,7 +101,7 @@ private:
     bool FClipboardFails = false;
     bool FTimersUnavailable = false;
 
-    std::map<int, TVirtualTimer> FTimers;  // ids grow, so map order is start order
+    std::map<int, TVirtualTimer> FTimers; // ids grow, so map order is start order
     int FNextTimerId = 1;
     int FStartCount = 0;
     long long FNow = 0;
@@ -110,7 +110,7 @@ private:
 // Installs a platform for the lifetime of the scope and puts the previous one back.
 class TPlatformInstall {
 public:
-    explicit TPlatformInstall(TPlatform& platform) : FPrevious(SetPlatform(&platform)) {}
+    explicit TPlatformInstall(TPlatform& platform) : FPrevious(SetPlatform(&platform)) { }
     ~TPlatformInstall() { SetPlatform(FPrevious); }
     TPlatformInstall(const TPlatformInstall&) = delete;
     TPlatformInstall& operator=(const TPlatformInstall&) = delete;
@@ -123,7 +123,7 @@ private:
 // of a test (or in a fixture) and every framework call in the test goes to it.
 class TPlatformScope : public TRecordingPlatform {
 public:
-    TPlatformScope() : FInstall(*this) {}
+    TPlatformScope() : FInstall(*this) { }
 
 private:
     TPlatformInstall FInstall;

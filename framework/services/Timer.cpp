@@ -10,9 +10,10 @@ namespace hx {
 namespace {
 // Atomic (and lock-free) so that a signal handler may read it: see RunningCount.
 std::atomic<int> gRunningCount = 0;
-}
+} // namespace
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner) {}
+TTimer::TTimer(TComponent* owner) : TComponent(owner)
+{ }
 
 TTimer::~TTimer()
 {

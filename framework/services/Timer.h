@@ -20,11 +20,11 @@ public:
     // Raises EOutOfResources when the platform has no timer left (the timer stays stopped).
     void SetEnabled(bool value);
 
-    int Interval() const { return FInterval; }       // milliseconds; default 1000
-    void SetInterval(int value);                      // a different value restarts
+    int Interval() const { return FInterval; } // milliseconds; default 1000
+    void SetInterval(int value);               // a different value restarts
 
     const TNotifyEvent& OnTimer() const { return FOnTimer; }
-    void SetOnTimer(TNotifyEvent handler);            // always restarts
+    void SetOnTimer(TNotifyEvent handler); // always restarts
 
     // Whether a platform timer is held now.
     bool Running() const { return FTimerId != 0; }
@@ -44,7 +44,7 @@ private:
     int FInterval = 1000;
     bool FEnabled = true;
     TNotifyEvent FOnTimer;
-    int FTimerId = 0;  // the platform's id; 0 while stopped
+    int FTimerId = 0; // the platform's id; 0 while stopped
 };
 
 } // namespace hx

@@ -27,10 +27,10 @@ inline constexpr std::string_view kSourceLanguage = "ja";
 inline constexpr std::string_view kFallbackLanguage = "en";
 
 struct TLocaleVariables {
-    std::string Language;   // LANGUAGE
-    std::string All;        // LC_ALL
-    std::string Messages;   // LC_MESSAGES
-    std::string Lang;       // LANG
+    std::string Language; // LANGUAGE
+    std::string All;      // LC_ALL
+    std::string Messages; // LC_MESSAGES
+    std::string Lang;     // LANG
 };
 
 // The variables of this process.

@@ -6,9 +6,18 @@ namespace hx::formtext {
 
 namespace {
 
-bool IsIdentStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsIdentStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool IsIdentChar(char c)
+{
+    return IsIdentStart(c) || (c >= '0' && c <= '9');
+}
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 } // namespace
 
@@ -64,7 +73,8 @@ TToken TLexer::Next()
         t.Symbol = c;
         return t;
     }
-    Fail(t.At, std::string("Unexpected character '") + S.substr(I, std::max<size_t>(1, Utf8SequenceLength(S, I))) + "'");
+    Fail(t.At,
+         std::string("Unexpected character '") + S.substr(I, std::max<size_t>(1, Utf8SequenceLength(S, I))) + "'");
 }
 
 void TLexer::Advance()

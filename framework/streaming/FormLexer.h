@@ -28,9 +28,12 @@ struct TToken {
 // Splits a description into tokens, tracking line and column (in characters).
 class TLexer {
 public:
-    TLexer(const std::string& text, const std::string& fileName) : S(text), FFile(fileName) {}
+    TLexer(const std::string& text, const std::string& fileName) : S(text), FFile(fileName) { }
 
-    [[noreturn]] void Fail(TPos at, const std::string& message) const { throw EReadError(FFile, at.Line, at.Column, message); }
+    [[noreturn]] void Fail(TPos at, const std::string& message) const
+    {
+        throw EReadError(FFile, at.Line, at.Column, message);
+    }
 
     // NUL bytes and invalid UTF-8 are refused before anything is built.
     void Validate() const;

@@ -4,29 +4,31 @@
 #include <strings.h>
 #include <vector>
 
-#include "framework/streaming/FormLexer.h"
-#include "framework/streaming/ClassRegistry.h"
-#include "framework/streaming/FrameworkClasses.h"
 #include "framework/core/MessageText.h"
 #include "framework/core/StartupMarks.h"
 #include "framework/core/TypInfo.h"
 #include "framework/runtime/Form.h"
 #include "framework/runtime/PointerTracker.h"
 #include "framework/services/Translator.h"
+#include "framework/streaming/ClassRegistry.h"
+#include "framework/streaming/FormLexer.h"
+#include "framework/streaming/FrameworkClasses.h"
 
 namespace hx {
 
 EReadError::EReadError(const std::string& fileName, int line, int column, const std::string& text)
     : Exception(fileName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + CutLongNames(text)),
       FFileName(fileName), FLine(line), FColumn(column), FText(CutLongNames(text))
-{
-}
+{ }
 
 namespace {
 
 using namespace formtext;
 
-bool SameText(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+bool SameText(const std::string& a, const char* b)
+{
+    return strcasecmp(a.c_str(), b) == 0;
+}
 
 // A component of another live form: "Form2" names the form, "Form2.Action1" one of its
 // components. Null when there is none.
@@ -42,8 +44,8 @@ TComponent* FindGlobalComponent(const std::string& name)
 
 // A property value as written, before it meets its property.
 struct TValue {
-    TToken Token;                   // Ident, Integer, String or Binary; Symbol '[' for a set
-    std::vector<TToken> SetItems;   // identifiers of a set
+    TToken Token;                 // Ident, Integer, String or Binary; Symbol '[' for a set
+    std::vector<TToken> SetItems; // identifiers of a set
 };
 
 // One description being read: the open objects form an explicit stack, so the depth of
@@ -58,8 +60,7 @@ public:
     TReadSession(TComponent* root, const std::string& text, const std::string& fileName,
                  const TFormReader::TFallbackHandler& fallback)
         : FRoot(root), FLex(text, fileName), FFallback(fallback)
-    {
-    }
+    { }
 
     std::string Run()
     {
@@ -208,16 +209,14 @@ private:
         case TTok::Ident:
         case TTok::Integer:
         case TTok::String:
-        case TTok::Binary:
-            return v;
+        case TTok::Binary: return v;
         case TTok::Symbol:
             if (v.Token.Symbol == '[') {
                 ReadSet(v);
                 return v;
             }
             break;
-        case TTok::End:
-            break;
+        case TTok::End: break;
         }
         Fail(v.Token.At, std::string("Property value expected but ") + TokenName(v.Token) + " found");
     }
@@ -248,7 +247,8 @@ private:
         size_t start = 0;
         for (;;) {
             const size_t dot = name.Text.find('.', start);
-            const std::string part = name.Text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+            const std::string part =
+                name.Text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
             const TPropInfo* prop = info->FindProperty(part);
             if (!prop)
                 Fail(name.At, "Unknown property " + part + " of class " + info->Name());
@@ -313,8 +313,9 @@ private:
             std::int64_t x = 0;
             if (v.Kind == TTok::Ident && prop->Idents && prop->Idents->FromIdent(v.Text, x))
                 return setOrdinal(x);
-            Invalid(name, v, v.Kind == TTok::Ident ? v.Text + " is not a " + prop->TypeName + " value"
-                                                   : prop->TypeName + " expected");
+            Invalid(name, v,
+                    v.Kind == TTok::Ident ? v.Text + " is not a " + prop->TypeName + " value"
+                                          : prop->TypeName + " expected");
         }
         case TTypeKind::Boolean:
             if (v.Kind == TTok::Ident && (SameText(v.Text, "True") || SameText(v.Text, "False")))
@@ -340,11 +341,8 @@ private:
             Expect(name, v, TTok::Ident, "Component name");
             FReferences.push_back({target, prop, v});
             return;
-        case TTypeKind::Event:
-            Expect(name, v, TTok::Ident, "Handler name");
-            return BindHandler(target, *prop, v);
-        case TTypeKind::Class:
-            break;
+        case TTypeKind::Event: Expect(name, v, TTok::Ident, "Handler name"); return BindHandler(target, *prop, v);
+        case TTypeKind::Class: break;
         }
         Invalid(name, v, "not a streamable property");
     }
@@ -364,7 +362,8 @@ private:
         const TClassInfo* rootInfo = FStack.front().Info;
         if (const TMethodInfo* m = rootInfo->FindMethod(handler.Text)) {
             if (m->EventType != prop.EventType)
-                Fail(handler.At, "Handler " + handler.Text + " does not fit event " + prop.Name + " (" + prop.TypeName + ")");
+                Fail(handler.At,
+                     "Handler " + handler.Text + " does not fit event " + prop.Name + " (" + prop.TypeName + ")");
             At(handler.At, "Cannot bind " + handler.Text + ": ", [&] { prop.SetEvent(target, m->Bind(FRoot)); });
             return;
         }

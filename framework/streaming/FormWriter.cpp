@@ -31,8 +31,7 @@ std::string FormatOrdinal(const TPropInfo& prop, std::int64_t value)
 {
     std::string name;
     switch (prop.Kind) {
-    case TTypeKind::Boolean:
-        return value ? "True" : "False";
+    case TTypeKind::Boolean: return value ? "True" : "False";
     case TTypeKind::Enumeration:
         if (value >= 0 && value < static_cast<std::int64_t>(prop.Enum->Values.size()))
             return prop.Enum->Values[static_cast<size_t>(value)];
@@ -134,8 +133,7 @@ private:
                 Line(indent, name, QuoteString(v));
             return;
         }
-        case TTypeKind::Binary:
-            return Binary(indent, name, p.GetString(obj));
+        case TTypeKind::Binary: return Binary(indent, name, p.GetString(obj));
         case TTypeKind::Class: {
             TPersistent* sub = p.GetObject(obj);
             if (!sub)

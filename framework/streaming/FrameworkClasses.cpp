@@ -3,13 +3,13 @@
 #include "framework/graphics/Bitmap.h"
 #include "framework/runtime/Actions.h"
 #include "framework/runtime/Buttons.h"
-#include "framework/streaming/ClassRegistry.h"
 #include "framework/runtime/Control.h"
-#include "framework/runtime/GraphicControl.h"
 #include "framework/runtime/Form.h"
+#include "framework/runtime/GraphicControl.h"
 #include "framework/runtime/Menus.h"
-#include "framework/services/Timer.h"
 #include "framework/runtime/WinControl.h"
+#include "framework/services/Timer.h"
+#include "framework/streaming/ClassRegistry.h"
 
 namespace hx {
 
@@ -78,10 +78,9 @@ void DeclarePersistents()
         .Int("MinWidth", &SC::MinWidth, &SC::SetMinWidth, 0);
 
     // Owned bitmaps stream as Glyph.Data = {PNG bytes}.
-    TClassInfo::Of<TBitmap>("TBitmap")
-        .Binary("Data",
-                [](TBitmap& b) { return b.Empty() ? std::vector<std::uint8_t>() : b.SaveToData(); },
-                [](TBitmap& b, const std::vector<std::uint8_t>& data) { b.LoadFromData(data); });
+    TClassInfo::Of<TBitmap>("TBitmap").Binary(
+        "Data", [](TBitmap& b) { return b.Empty() ? std::vector<std::uint8_t>() : b.SaveToData(); },
+        [](TBitmap& b, const std::vector<std::uint8_t>& data) { b.LoadFromData(data); });
 }
 
 // Where a control sits: its parent container. Only a container (a form, a panel) takes
@@ -146,13 +145,17 @@ void DeclareControls()
         .StoredWhen(NotFromAction<&TActionLink::IsVisibleLinked>)
         .Event<TNotifyEvent>("OnClick", &TControl::OnClick, FieldSetter<&TControl::OnClick>{}, "TNotifyEvent")
         .Event<TNotifyEvent>("OnDblClick", &TControl::OnDblClick, FieldSetter<&TControl::OnDblClick>{}, "TNotifyEvent")
-        .Event<TDragDropEvent>("OnDragDrop", &TControl::OnDragDrop, FieldSetter<&TControl::OnDragDrop>{}, "TDragDropEvent")
-        .Event<TDragOverEvent>("OnDragOver", &TControl::OnDragOver, FieldSetter<&TControl::OnDragOver>{}, "TDragOverEvent")
+        .Event<TDragDropEvent>("OnDragDrop", &TControl::OnDragDrop, FieldSetter<&TControl::OnDragDrop>{},
+                               "TDragDropEvent")
+        .Event<TDragOverEvent>("OnDragOver", &TControl::OnDragOver, FieldSetter<&TControl::OnDragOver>{},
+                               "TDragOverEvent")
         .Event<TEndDragEvent>("OnEndDrag", &TControl::OnEndDrag, FieldSetter<&TControl::OnEndDrag>{}, "TEndDragEvent")
         .Event<TMouseEvent>("OnMouseDown", &TControl::OnMouseDown, FieldSetter<&TControl::OnMouseDown>{}, "TMouseEvent")
-        .Event<TMouseMoveEvent>("OnMouseMove", &TControl::OnMouseMove, FieldSetter<&TControl::OnMouseMove>{}, "TMouseMoveEvent")
+        .Event<TMouseMoveEvent>("OnMouseMove", &TControl::OnMouseMove, FieldSetter<&TControl::OnMouseMove>{},
+                                "TMouseMoveEvent")
         .Event<TMouseEvent>("OnMouseUp", &TControl::OnMouseUp, FieldSetter<&TControl::OnMouseUp>{}, "TMouseEvent")
-        .Event<TStartDragEvent>("OnStartDrag", &TControl::OnStartDrag, FieldSetter<&TControl::OnStartDrag>{}, "TStartDragEvent")
+        .Event<TStartDragEvent>("OnStartDrag", &TControl::OnStartDrag, FieldSetter<&TControl::OnStartDrag>{},
+                                "TStartDragEvent")
         .ParentHooks(SetControlParent, ControlParent);
 
     TClassInfo::Of<TGraphicControl>("TGraphicControl", "TControl").InheritAll();
@@ -254,8 +257,10 @@ void DeclareActions()
 {
     TClassInfo::Of<TBasicAction>("TBasicAction", "TComponent")
         .Inherit("Name")
-        .Event<TNotifyEvent>("OnExecute", &TBasicAction::OnExecute, FieldSetter<&TBasicAction::OnExecute>{}, "TNotifyEvent")
-        .Event<TNotifyEvent>("OnUpdate", &TBasicAction::OnUpdate, FieldSetter<&TBasicAction::OnUpdate>{}, "TNotifyEvent");
+        .Event<TNotifyEvent>("OnExecute", &TBasicAction::OnExecute, FieldSetter<&TBasicAction::OnExecute>{},
+                             "TNotifyEvent")
+        .Event<TNotifyEvent>("OnUpdate", &TBasicAction::OnUpdate, FieldSetter<&TBasicAction::OnUpdate>{},
+                             "TNotifyEvent");
 
     // GroupIndex before Checked, so that checking one action of a group unchecks the others
     // already read.

@@ -12,7 +12,10 @@
 namespace hx::test {
 namespace {
 
-constexpr TColor Grey(int v) { return RGB(v, v, v); }
+constexpr TColor Grey(int v)
+{
+    return RGB(v, v, v);
+}
 constexpr TColor kOrange = RGB(255, 153, 0); // swatch 89, "#ff9900"
 
 // The outer column of each panel shows its ramp's entry 2 (200 columns, one pixel a band).

@@ -68,12 +68,14 @@ protected:
     static TColor HoveredBorder(int n)
     {
         switch (n) {
-        case 35: case 36: case 45: case 47: case 56: case 57:
-            return RGB(0xF4, 0xF4, 0xF4);
-        case 46:
-            return RGB(0xC2, 0xC2, 0xC2);
-        default:
-            return clWhite;
+        case 35:
+        case 36:
+        case 45:
+        case 47:
+        case 56:
+        case 57: return RGB(0xF4, 0xF4, 0xF4);
+        case 46: return RGB(0xC2, 0xC2, 0xC2);
+        default: return clWhite;
         }
     }
 

@@ -102,17 +102,18 @@ TEST_F(MainFormTest, CopyFormatItemsAreOneRadioGroupUnderTheSubmenu)
 TEST_F(MainFormTest, CopyFormatSettingRoundTrip)
 {
     struct Case {
-        const char* File;      // before the start
-        TCopyFormat Read;      // the format the window starts with
-        TCopyFormat Chosen;    // chosen before closing
-        const char* Written;   // the file after closing
+        const char* File;    // before the start
+        TCopyFormat Read;    // the format the window starts with
+        TCopyFormat Chosen;  // chosen before closing
+        const char* Written; // the file after closing
     };
     const Case cases[] = {
         // No key and the default kept: the file stays as earlier versions write it.
         {"[SET]\nFRON=1\n", TCopyFormat::Hex, TCopyFormat::Hex, "[SET]\nFRON=1\n"},
         {"", TCopyFormat::Hex, TCopyFormat::Hex, "[SET]\nFRON=1\n"},
         {"[SET]\nFRON=1\n", TCopyFormat::Hex, TCopyFormat::Rgb, "[SET]\nFRON=1\nFORMAT=rgb\n"},
-        {"[SET]\nFRON=1\nFORMAT=short\n", TCopyFormat::ShortHex, TCopyFormat::ShortHex, "[SET]\nFRON=1\nFORMAT=short\n"},
+        {"[SET]\nFRON=1\nFORMAT=short\n", TCopyFormat::ShortHex, TCopyFormat::ShortHex,
+         "[SET]\nFRON=1\nFORMAT=short\n"},
         {"[SET]\nFORMAT=RGB\nFRON=0\n", TCopyFormat::Rgb, TCopyFormat::Rgb, "[SET]\nFORMAT=rgb\nFRON=0\n"},
         {"[SET]\nFRON=1\nFORMAT=Bare\n", TCopyFormat::BareHex, TCopyFormat::UpperHex, "[SET]\nFRON=1\nFORMAT=upper\n"},
         // An unknown value reads as the default, and back to the default is written.

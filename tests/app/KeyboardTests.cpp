@@ -58,8 +58,8 @@ TEST_F(KeyboardTest, TheFirstKeyFocusesTheFirstSwatchExceptEndAndShiftTab)
         TShiftState Shift;
         int Expected;
     } cases[] = {
-        {VK_TAB, 0, 1}, {VK_TAB, ssShift, 91}, {VK_HOME, 0, 1}, {VK_END, 0, 91},
-        {VK_LEFT, 0, 1}, {VK_RIGHT, 0, 1}, {VK_UP, 0, 1}, {VK_DOWN, 0, 1},
+        {VK_TAB, 0, 1},  {VK_TAB, ssShift, 91}, {VK_HOME, 0, 1}, {VK_END, 0, 91},
+        {VK_LEFT, 0, 1}, {VK_RIGHT, 0, 1},      {VK_UP, 0, 1},   {VK_DOWN, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("key " + std::to_string(c.Key) + " shift " + std::to_string(c.Shift));
@@ -92,14 +92,14 @@ TEST_F(KeyboardTest, ArrowsFollowTheHexagonAndStayPutAtItsEdges)
         unsigned Key;
         int To;
     } cases[] = {
-        {1, VK_DOWN, 2}, {2, VK_UP, 1}, {1, VK_UP, 1}, {6, VK_DOWN, 6},       // column ends
-        {41, VK_UP, 41}, {51, VK_DOWN, 51}, {46, VK_DOWN, 47},
-        {1, VK_RIGHT, 7}, {7, VK_LEFT, 1}, {1, VK_LEFT, 1}, {6, VK_LEFT, 6},  // left edge
-        {7, VK_RIGHT, 14}, {13, VK_LEFT, 6}, {13, VK_RIGHT, 20},
-        {46, VK_RIGHT, 56}, {56, VK_LEFT, 46},                                 // past the middle
-        {41, VK_RIGHT, 52}, {52, VK_LEFT, 42}, {51, VK_RIGHT, 61},             // one overlap only
-        {86, VK_RIGHT, 86}, {91, VK_RIGHT, 91}, {86, VK_UP, 86}, {91, VK_DOWN, 91}, // right edge
-        {91, VK_LEFT, 85}, {86, VK_LEFT, 80},
+        {1, VK_DOWN, 2},    {2, VK_UP, 1},      {1, VK_UP, 1},      {6, VK_DOWN, 6}, // column ends
+        {41, VK_UP, 41},    {51, VK_DOWN, 51},  {46, VK_DOWN, 47},  {1, VK_RIGHT, 7},
+        {7, VK_LEFT, 1},    {1, VK_LEFT, 1},    {6, VK_LEFT, 6}, // left edge
+        {7, VK_RIGHT, 14},  {13, VK_LEFT, 6},   {13, VK_RIGHT, 20}, {46, VK_RIGHT, 56},
+        {56, VK_LEFT, 46},                                                             // past the middle
+        {41, VK_RIGHT, 52}, {52, VK_LEFT, 42},  {51, VK_RIGHT, 61},                    // one overlap only
+        {86, VK_RIGHT, 86}, {91, VK_RIGHT, 91}, {86, VK_UP, 86},    {91, VK_DOWN, 91}, // right edge
+        {91, VK_LEFT, 85},  {86, VK_LEFT, 80},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Move(c.From, c.Key), c.To) << "from " << c.From << " key " << c.Key;

@@ -24,10 +24,14 @@ struct TLanguageCase {
 const TLanguageCase kLanguages[] = {
     {"ja", "常に手前に表示(&S)", "インフォメーション(&I)...", "終了する(&X)", "コピー形式(&C)",
      "クリップボードを開くことができません.", "%1 に書き込めません."},
-    {"en", "Alway&s on top", "&Information...", "E&xit", "&Copy as", "Cannot open the clipboard.", "Cannot write to %1."},
+    {"en", "Alway&s on top", "&Information...", "E&xit", "&Copy as", "Cannot open the clipboard.",
+     "Cannot write to %1."},
 };
 
-void PrintTo(const TLanguageCase& c, std::ostream* out) { *out << c.Language; }
+void PrintTo(const TLanguageCase& c, std::ostream* out)
+{
+    *out << c.Language;
+}
 
 class LanguageTest : public MainFormTest, public ::testing::WithParamInterface<TLanguageCase> {
 protected:
@@ -47,7 +51,8 @@ protected:
 char AccessKey(const std::string& caption)
 {
     const std::size_t amp = caption.find('&');
-    return amp == std::string::npos ? '\0' : static_cast<char>(std::tolower(static_cast<unsigned char>(caption[amp + 1])));
+    return amp == std::string::npos ? '\0'
+                                    : static_cast<char>(std::tolower(static_cast<unsigned char>(caption[amp + 1])));
 }
 
 TEST_P(LanguageTest, MenuTextsAndTheirAccessKeys)

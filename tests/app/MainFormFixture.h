@@ -2,8 +2,8 @@
 // A main window built from its real description on the offscreen platform, with a
 // recording platform standing in for the desktop and the executable placed in a folder of
 // the test's own (where the settings file lives), with a config folder of its own inside it.
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>

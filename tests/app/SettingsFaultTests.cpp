@@ -36,7 +36,7 @@ void PrintTo(const TSettingsFault& row, std::ostream* out)
 }
 
 // Each fault on a fresh window and folder.
-class SettingsFaultTest : public MainFormTest, public ::testing::WithParamInterface<TSettingsFault> {};
+class SettingsFaultTest : public MainFormTest, public ::testing::WithParamInterface<TSettingsFault> { };
 
 TEST_P(SettingsFaultTest, UnwritableSettingsKeepAUsableWindowUntilMended)
 {
@@ -59,7 +59,7 @@ TEST_P(SettingsFaultTest, UnwritableSettingsKeepAUsableWindowUntilMended)
     form.GlowFadeButton(89)->Click();
     ASSERT_FALSE(Platform.ClipboardTexts().empty());
     EXPECT_EQ(Platform.ClipboardTexts().back(), "#ff9900") << "the window still works";
-    form.N4->Click();  // the choice made meanwhile is what gets saved
+    form.N4->Click(); // the choice made meanwhile is what gets saved
     fault.Mend(SettingsFile());
     Guarded([&] { form.Close(); });
     EXPECT_EQ(Platform.ErrorBoxes().size(), 1u);
@@ -89,23 +89,22 @@ TEST_P(SettingsFaultTest, ASecondRefusedCloseEndsWithoutAnotherBox)
 INSTANTIATE_TEST_SUITE_P(
     Faults, SettingsFaultTest,
     ::testing::Values(
-        TSettingsFault{"FolderInPlaceOfTheFile",
-                       [](const std::string& s) { fs::create_directory(s); },
+        TSettingsFault{"FolderInPlaceOfTheFile", [](const std::string& s) { fs::create_directory(s); },
                        [](const std::string& s) { fs::remove(s); }},
         TSettingsFault{"LinkIntoAMissingFolder",
                        [](const std::string& s) { fs::create_symlink("missing/Hexatint91.ini", s); },
                        [](const std::string& s) { fs::create_directory(fs::path(s).parent_path() / "missing"); }},
         // Never opened: a FIFO would hold the start for ever, a device never ends.
-        TSettingsFault{"FifoInPlaceOfTheFile",
-                       [](const std::string& s) { ASSERT_EQ(::mkfifo(s.c_str(), 0600), 0); },
+        TSettingsFault{"FifoInPlaceOfTheFile", [](const std::string& s) { ASSERT_EQ(::mkfifo(s.c_str(), 0600), 0); },
                        [](const std::string& s) { fs::remove(s); }},
-        TSettingsFault{"LinkToDevZero",
-                       [](const std::string& s) { fs::create_symlink("/dev/zero", s); },
+        TSettingsFault{"LinkToDevZero", [](const std::string& s) { fs::create_symlink("/dev/zero", s); },
                        [](const std::string& s) { fs::remove(s); }},
         // Beyond the size limit reading and writing share: refused, never read whole.
         TSettingsFault{"Sparse64GBFile",
                        [](const std::string& s) {
-                           { std::ofstream create(s); }
+                           {
+                               std::ofstream create(s);
+                           }
                            fs::resize_file(s, std::uintmax_t{64} << 30);
                        },
                        [](const std::string& s) { fs::remove(s); }}),

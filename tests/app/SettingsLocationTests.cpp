@@ -41,7 +41,7 @@ protected:
     {
         char pattern[] = "/tmp/hx-location-XXXXXX";
         Root = ::mkdtemp(pattern);
-        ::chmod(Root.c_str(), 0755);  // reachable for the unprivileged children
+        ::chmod(Root.c_str(), 0755); // reachable for the unprivileged children
         fs::create_directories(App());
         fs::create_directories(Home());
         ::chmod(App().c_str(), 0777);
@@ -102,8 +102,7 @@ std::string RunUnprivileged(const std::function<std::string()>& fn)
     if (child == 0) {
         ::close(channel[0]);
         std::string result;
-        if (::getuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0))
+        if (::getuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0))
             result = std::string("skip: cannot drop privileges: ") + std::strerror(errno);
         else
             result = fn();
@@ -147,19 +146,19 @@ std::string NotRefused(const std::string& file, const std::string& folder)
     return {};
 }
 
-#define SKIP_OR_EXPECT(result, expected)                                    \
-    do {                                                                    \
-        const std::string got_ = (result);                                  \
-        if (got_.rfind("skip: ", 0) == 0)                                   \
-            GTEST_SKIP() << got_.substr(6);                                 \
-        EXPECT_EQ(got_, expected);                                          \
+#define SKIP_OR_EXPECT(result, expected)                                                                               \
+    do {                                                                                                               \
+        const std::string got_ = (result);                                                                             \
+        if (got_.rfind("skip: ", 0) == 0)                                                                              \
+            GTEST_SKIP() << got_.substr(6);                                                                            \
+        EXPECT_EQ(got_, expected);                                                                                     \
     } while (0)
 
 // A Unix socket bound at path; the descriptor stays open until the test ends.
 int BindSocket(const std::string& path)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
     ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
@@ -328,7 +327,7 @@ TEST_F(SettingsLocationTest, ReadOnlyFileGivesTheStartAndTheConfigFolderTakesThe
         if (std::string why = NotRefused(P(), ""); !why.empty())
             return why;
         std::string seen = Chosen();
-        MakeU();  // (the home folder is writable by everyone here)
+        MakeU(); // (the home folder is writable by everyone here)
         return seen + "; with U: " + Chosen();
     });
     SKIP_OR_EXPECT(result, "P -> U +folder; with U: U -> U +folder");
@@ -396,12 +395,12 @@ TEST_F(SettingsLocationTest, TheConfigFoldersAreMadePrivateAndNothingAboveThem)
     const std::string u = xdg + "/Hexatint91/Hexatint91.ini";
     MakeSettingsFolders(u);
     for (const std::string& folder : {xdg, xdg + "/Hexatint91"}) {
-        struct stat info {};
+        struct stat info { };
         ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
         EXPECT_EQ(info.st_mode & 07777, 0700u) << folder;
     }
     EXPECT_FALSE(fs::exists(u)) << "the file is the save's business";
-    MakeSettingsFolders(u);  // already there: nothing changes
+    MakeSettingsFolders(u); // already there: nothing changes
     EXPECT_TRUE(fs::is_directory(xdg + "/Hexatint91"));
 
     MakeSettingsFolders(Root + "/no-home/.config/Hexatint91/Hexatint91.ini");
@@ -435,7 +434,7 @@ TEST_F(MainFormTest, SomethingElseBesideTheExecutableSendsTheSettingToTheConfigF
         Guarded([&] { form.Close(); });
         EXPECT_TRUE(Platform.ErrorBoxes().empty());
         EXPECT_EQ(ReadBytes(ConfigFile()), "[SET]\nFRON=0\n");
-        struct stat info {};
+        struct stat info { };
         ASSERT_EQ(::stat((Folder + "/config/Hexatint91").c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, 0700u);
         Form.reset();

@@ -22,15 +22,9 @@ TEST_F(MainFormTest, SettingsDecideWhetherTheWindowStartsOnTop)
         const char* File; // null: no settings file at all
         bool OnTop;
     } cases[] = {
-        {nullptr, true},
-        {"[SET]\nFRON=0\n", false},
-        {"[SET]\nFRON=1\n", true},
-        {"[SET]\nFRON=5\n", true},
-        {"[SET]\nFRON=0x10\n", true},
-        {"[SET]\nFRON=abc\n", true},
-        {"[SET]\nFRON=\n", true},
-        {"[set]\r\nfron = 0\r\n", false},
-        {"[OTHER]\nFRON=0\n", true},
+        {nullptr, true},           {"[SET]\nFRON=0\n", false},       {"[SET]\nFRON=1\n", true},
+        {"[SET]\nFRON=5\n", true}, {"[SET]\nFRON=0x10\n", true},     {"[SET]\nFRON=abc\n", true},
+        {"[SET]\nFRON=\n", true},  {"[set]\r\nfron = 0\r\n", false}, {"[OTHER]\nFRON=0\n", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File ? c.File : "(no file)");

@@ -51,7 +51,6 @@ protected:
     std::string Folder;
 };
 
-
 TEST_F(StartupTest, TheEntryTitlesTheApplicationRunsTheMainWindowAndExitsWithZero)
 {
     Application->Terminate(); // asked to end before the loop starts: Run shows, frees, returns
@@ -93,7 +92,7 @@ void PrintTo(const TStartupFailure& row, std::ostream* out)
     *out << row.What;
 }
 
-class StartupFailureTest : public StartupTest, public ::testing::WithParamInterface<TStartupFailure> {};
+class StartupFailureTest : public StartupTest, public ::testing::WithParamInterface<TStartupFailure> { };
 
 TEST_P(StartupFailureTest, AnErrorEscapingFormCreationIsShownAndStartUpEndsWithZero)
 {
@@ -105,10 +104,10 @@ TEST_P(StartupFailureTest, AnErrorEscapingFormCreationIsShownAndStartUpEndsWithZ
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, StartupFailureTest,
-    ::testing::Values(
-        TStartupFailure{"FrameworkError", [] { throw EComponentError("description damaged"); },
-                        {"Hexatint91", "description damaged."}},
-        TStartupFailure{"OtherError", [] { throw std::runtime_error("not ours"); }, {"Hexatint91", ""}}),
+    ::testing::Values(TStartupFailure{"FrameworkError",
+                                      [] { throw EComponentError("description damaged"); },
+                                      {"Hexatint91", "description damaged."}},
+                      TStartupFailure{"OtherError", [] { throw std::runtime_error("not ours"); }, {"Hexatint91", ""}}),
     [](const ::testing::TestParamInfo<TStartupFailure>& row) { return std::string(row.param.What); });
 
 } // namespace

@@ -37,7 +37,9 @@ Owned<xcb_generic_event_t> NextEvent(xcb_connection_t* c, std::time_t deadline)
             return Owned<xcb_generic_event_t>(e);
         if (xcb_connection_has_error(c) || std::time(nullptr) > deadline)
             return nullptr;
-        struct timespec pause {0, 10'000'000};
+        struct timespec pause {
+            0, 10'000'000
+        };
         nanosleep(&pause, nullptr);
     }
 }
@@ -56,8 +58,8 @@ std::string FetchClipboardText(xcb_connection_t* c, xcb_window_t self, std::time
         const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(e.get());
         if (notify->property == XCB_ATOM_NONE)
             return "(refused)";
-        const Owned<xcb_get_property_reply_t> value(xcb_get_property_reply(
-            c, xcb_get_property(c, 1, self, into, XCB_ATOM_ANY, 0, 1024), nullptr));
+        const Owned<xcb_get_property_reply_t> value(
+            xcb_get_property_reply(c, xcb_get_property(c, 1, self, into, XCB_ATOM_ANY, 0, 1024), nullptr));
         if (!value)
             return "(unreadable)";
         return std::string(static_cast<const char*>(xcb_get_property_value(value.get())),
@@ -103,7 +105,7 @@ int main(int argc, char** argv)
             continue;
         std::string text = request.target == saveTargets ? FetchClipboardText(c, self, deadline) : "";
         // The answer: the property named in the request means the conversion was done.
-        xcb_selection_notify_event_t notify {};
+        xcb_selection_notify_event_t notify{};
         notify.response_type = XCB_SELECTION_NOTIFY;
         notify.time = request.time;
         notify.requestor = request.requestor;

@@ -47,7 +47,8 @@ namespace {
 std::vector<TRawLine> LogicalLines(std::string_view file)
 {
     std::vector<TRawLine> lines = RawLines(file);
-    if (!lines.empty() && lines.back().Break.empty() && !lines.back().Text.empty() && lines.back().Text.back() == '\r') {
+    if (!lines.empty() && lines.back().Break.empty() && !lines.back().Text.empty() &&
+        lines.back().Text.back() == '\r') {
         lines.back().Text.remove_suffix(1);
         lines.back().Break = "\r";
     }
@@ -68,8 +69,7 @@ std::optional<std::string_view> HeaderName(std::string_view line)
 
 } // namespace
 
-std::optional<std::string> ReferenceValue(std::string_view file, std::string_view section,
-                                          std::string_view key)
+std::optional<std::string> ReferenceValue(std::string_view file, std::string_view section, std::string_view key)
 {
     if (file.substr(0, 3) == "\xEF\xBB\xBF")
         file.remove_prefix(3);
@@ -77,7 +77,7 @@ std::optional<std::string> ReferenceValue(std::string_view file, std::string_vie
     for (const TRawLine& line : LogicalLines(file)) {
         if (const auto name = HeaderName(line.Text)) {
             if (inside)
-                return std::nullopt;  // only the first section of that name counts
+                return std::nullopt; // only the first section of that name counts
             inside = SameAscii(*name, section);
             continue;
         }
@@ -122,7 +122,8 @@ std::optional<int> ReferenceInteger(std::string_view text)
     const std::uint64_t limit = base == 16 ? 0xFFFFFFFFu : (negative ? 0x80000000u : 0x7FFFFFFFu);
     if (magnitude > limit)
         return std::nullopt;
-    const std::uint32_t bits = negative ? 0u - static_cast<std::uint32_t>(magnitude) : static_cast<std::uint32_t>(magnitude);
+    const std::uint32_t bits =
+        negative ? 0u - static_cast<std::uint32_t>(magnitude) : static_cast<std::uint32_t>(magnitude);
     return static_cast<int>(bits);
 }
 

@@ -10,8 +10,7 @@ namespace hx::fuzz {
 
 // The value ReadString finds for section/key in file, or nullopt where it gives the
 // default. file must fit within TIniFile::kSizeLimit.
-std::optional<std::string> ReferenceValue(std::string_view file, std::string_view section,
-                                          std::string_view key);
+std::optional<std::string> ReferenceValue(std::string_view file, std::string_view section, std::string_view key);
 
 // The settings reader's integer rule, spelled with std::from_chars.
 std::optional<int> ReferenceInteger(std::string_view text);

@@ -12,11 +12,11 @@
 #include <string_view>
 
 #include "framework/core/Exception.h"
+#include "framework/graphics/GuiSession.h"
 #include "framework/runtime/Form.h"
 #include "framework/streaming/FormReader.h"
 #include "framework/streaming/FormWriter.h"
 #include "framework/streaming/FrameworkClasses.h"
-#include "framework/graphics/GuiSession.h"
 #include "tools/formview/WidgetClasses.h"
 #include "widgets/shinespdbtn/Shinespdbtn.h"
 

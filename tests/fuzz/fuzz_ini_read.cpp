@@ -50,7 +50,8 @@ std::vector<std::string> Candidates(std::vector<std::string> names, const char* 
 void CheckLookup(const hx::TIniFile& ini, std::string_view file, const std::string& section, const std::string& key)
 {
     const std::string where = "[" + Quoted(section) + "] " + Quoted(key);
-    const std::string fallback = "\x01" "default";
+    const std::string fallback = "\x01"
+                                 "default";
     const std::string got = ini.ReadString(section, key, fallback);
     const auto expected = ReferenceValue(file, section, key);
     if (got != expected.value_or(fallback))
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view file(reinterpret_cast<const char*>(data), size);
     if (file.size() > hx::TIniFile::kSizeLimit)
-        return -1;  // beyond the head that lookups read; not worth the time
+        return -1; // beyond the head that lookups read; not worth the time
 
     // The integer rule on its own, on the whole input and on its first line.
     for (const std::string_view text : {file, file.substr(0, file.find('\n'))}) {

@@ -113,7 +113,8 @@ void CheckLines(const TWrite& w, std::string_view before, std::string_view after
 {
     const std::vector<TRawLine> b = RawLines(before), a = RawLines(after);
     const std::size_t firstLf = before.find('\n');
-    const std::string eol = firstLf != std::string_view::npos && firstLf > 0 && before[firstLf - 1] == '\r' ? "\r\n" : "\n";
+    const std::string eol =
+        firstLf != std::string_view::npos && firstLf > 0 && before[firstLf - 1] == '\r' ? "\r\n" : "\n";
     // Built only for a report: it costs more than the whole check.
     const auto context = [&] { return "\nbefore:\n" + Show(b) + "after:\n" + Show(a); };
 
@@ -122,7 +123,7 @@ void CheckLines(const TWrite& w, std::string_view before, std::string_view after
         ++p;
     if (a.size() == b.size()) {
         if (p == b.size())
-            return;  // the key held that value already
+            return; // the key held that value already
         // A CR that ends the file stays where it is, after the new value.
         const auto logical = [](const TRawLine& l) {
             const bool cr = l.Break.empty() && !l.Text.empty() && l.Text.back() == '\r';
@@ -139,8 +140,11 @@ void CheckLines(const TWrite& w, std::string_view before, std::string_view after
     // A last line without a break gains one when something is added after it: the file's
     // break, or the LF that completes a CR ending the file.
     bool gainedBreak = false;
-    const auto completed = [&](const TRawLine& l) { return std::string(l.Text) + (!l.Text.empty() && l.Text.back() == '\r' ? "\n" : eol); };
-    if (p + 1 == b.size() && b[p].Break.empty() && std::string(a[p].Text) + std::string(a[p].Break) == completed(b[p])) {
+    const auto completed = [&](const TRawLine& l) {
+        return std::string(l.Text) + (!l.Text.empty() && l.Text.back() == '\r' ? "\n" : eol);
+    };
+    if (p + 1 == b.size() && b[p].Break.empty() &&
+        std::string(a[p].Text) + std::string(a[p].Break) == completed(b[p])) {
         gainedBreak = true;
         ++p;
     }

@@ -73,9 +73,7 @@ public:
     explicit TViewForm(hx::TComponent* owner) : TForm(owner)
     {
         hx::TFormReader reader;
-        reader.SetFallbackHandler([](const std::string& name) {
-            return [name] { std::cout << name << std::endl; };
-        });
+        reader.SetFallbackHandler([](const std::string& name) { return [name] { std::cout << name << std::endl; }; });
         reader.Read(this, gText, gFileName);
         gRootClassName = reader.RootClassName();
     }
@@ -111,7 +109,7 @@ constexpr std::uint64_t kMaxFileSize = 64u << 20;
 std::string ReadDescription(const std::string& fileName)
 {
     auto fail = [&](const std::string& why) { return hx::EReadError(fileName, 1, 1, why); };
-    struct stat info {};
+    struct stat info { };
     if (::stat(fileName.c_str(), &info) != 0)
         throw fail("Cannot open the file");
     if (!S_ISREG(info.st_mode))
@@ -144,7 +142,7 @@ std::string ReadDescription(const std::string& fileName)
     if (!ok)
         throw fail("Cannot read the file");
     if (text.size() > kMaxFileSize)
-        throw fail(tooLarge);  // it grew while being read
+        throw fail(tooLarge); // it grew while being read
     return text;
 }
 

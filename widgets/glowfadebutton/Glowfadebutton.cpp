@@ -242,7 +242,8 @@ TColor TGlowFadeButton::StepPair(TColor current, TColor fromColor, TColor toColo
     const TColor to = ColorToRGB(toColor);
     int sums[3];
     for (int i = 0; i < 3; ++i) {
-        const long long delta = GetChannel(to, i) >= GetChannel(from, i) ? FFadeDelta : -static_cast<long long>(FFadeDelta);
+        const long long delta =
+            GetChannel(to, i) >= GetChannel(from, i) ? FFadeDelta : -static_cast<long long>(FFadeDelta);
         sums[i] = AddSaturated(GetChannel(rgb, i), delta);
     }
     return ERGB(sums[0], sums[1], sums[2], true, noStop, fromColor, toColor);

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "framework/core/Color.h"
-#include "framework/runtime/GraphicControl.h"
 #include "framework/core/Events.h"
 #include "framework/core/Messages.h"
+#include "framework/runtime/GraphicControl.h"
 #include "framework/services/Timer.h"
 
 namespace hx {

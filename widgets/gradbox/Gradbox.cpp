@@ -1,9 +1,9 @@
 #include "widgets/gradbox/Gradbox.h"
 
+#include "framework/core/Messages.h"
+#include "framework/graphics/Gdi.h"
 #include "framework/streaming/ClassRegistry.h"
 #include "framework/streaming/FrameworkClasses.h"
-#include "framework/graphics/Gdi.h"
-#include "framework/core/Messages.h"
 
 namespace hx {
 
@@ -175,8 +175,7 @@ void TGradBox::SetColarray(TGradStyle style)
         startColor = FLastColor;
         endColor = FTopColor;
         break;
-    default:
-        return;
+    default: return;
     }
     std::uint8_t start[3];
     std::uint8_t end[3];
@@ -344,9 +343,9 @@ void RegisterGradbox()
             .Int("FontDepth", &TGradBox::FontDepth, &TGradBox::SetFontDepth, 1)
             .Enum("Style3D", FontStyle3DInfo(), &TGradBox::Style3D, &TGradBox::SetStyle3D, fsRaise3D)
             .Color("BackFont", &TGradBox::BackFont, &TGradBox::SetBackFont, clYellow)
-            .Inherit("Align", "Caption", "DragCursor", "DragMode", "Enabled", "Font", "ParentFont",
-                     "ParentShowHint", "PopupMenu", "ShowHint", "Visible", "OnClick", "OnDblClick",
-                     "OnDragDrop", "OnDragOver", "OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp")
+            .Inherit("Align", "Caption", "DragCursor", "DragMode", "Enabled", "Font", "ParentFont", "ParentShowHint",
+                     "PopupMenu", "ShowHint", "Visible", "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver",
+                     "OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp")
             .Event<TNotifyEvent>("OnPaint", &TGradBox::OnPaint, &TGradBox::SetOnPaint, "TNotifyEvent")
             .Inherit("OnStartDrag");
     RegisterClass<TGradBox>(info);

@@ -9,12 +9,12 @@
 #include <array>
 #include <cstdint>
 
-#include "framework/core/EnumNames.h"
 #include "framework/core/Color.h"
-#include "framework/runtime/GraphicControl.h"
+#include "framework/core/EnumNames.h"
 #include "framework/core/Events.h"
 #include "framework/core/TypInfo.h"
 #include "framework/core/Types.h"
+#include "framework/runtime/GraphicControl.h"
 
 namespace hx {
 

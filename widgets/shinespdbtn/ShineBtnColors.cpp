@@ -26,13 +26,34 @@ void TShineBtnColors::Store(V& field, V value)
     Notify();
 }
 
-void TShineBtnColors::SetColor(TColor value) { Store(FColor, value); }
-void TShineBtnColors::SetHighlight(TColor value) { Store(FHighlight, value); }
-void TShineBtnColors::SetShadow(TColor value) { Store(FShadow, value); }
-void TShineBtnColors::SetDarkShadow(TColor value) { Store(FDarkShadow, value); }
-void TShineBtnColors::SetGradColor(TColor value) { Store(FGradColor, value); }
-void TShineBtnColors::SetGradVertical(bool value) { Store(FGradVertical, value); }
-void TShineBtnColors::SetGradation(bool value) { Store(FGradation, value); }
+void TShineBtnColors::SetColor(TColor value)
+{
+    Store(FColor, value);
+}
+void TShineBtnColors::SetHighlight(TColor value)
+{
+    Store(FHighlight, value);
+}
+void TShineBtnColors::SetShadow(TColor value)
+{
+    Store(FShadow, value);
+}
+void TShineBtnColors::SetDarkShadow(TColor value)
+{
+    Store(FDarkShadow, value);
+}
+void TShineBtnColors::SetGradColor(TColor value)
+{
+    Store(FGradColor, value);
+}
+void TShineBtnColors::SetGradVertical(bool value)
+{
+    Store(FGradVertical, value);
+}
+void TShineBtnColors::SetGradation(bool value)
+{
+    Store(FGradation, value);
+}
 
 void TShineBtnColors::TakeValues(const TShineBtnColors& source)
 {

@@ -8,7 +8,6 @@ namespace hx {
 
 namespace {
 
-
 // Applies f to each channel of every opaque pixel; key pixels stay as they are.
 template <class F>
 void ForEachOpaqueChannel(TBitmap& image, std::uint32_t key, F f)
@@ -99,14 +98,9 @@ void ApplyActiveImage(TActiveImageType type, TBitmap& glyph, TBitmap& result, st
 {
     const unsigned s[3] = {PixelRed(shine), PixelGreen(shine), PixelBlue(shine)};
     switch (type) {
-    case aiNormal:
-        break;
-    case aiXorLight:
-        ForEachOpaqueChannel(result, key, [&s](unsigned c, int i) { return c ^ s[i]; });
-        break;
-    case aiHalfLight:
-        ForEachOpaqueChannel(result, key, [&s](unsigned c, int i) { return (c + s[i]) / 2; });
-        break;
+    case aiNormal: break;
+    case aiXorLight: ForEachOpaqueChannel(result, key, [&s](unsigned c, int i) { return c ^ s[i]; }); break;
+    case aiHalfLight: ForEachOpaqueChannel(result, key, [&s](unsigned c, int i) { return (c + s[i]) / 2; }); break;
     case aiQuaterLight:
         ForEachOpaqueChannel(result, key, [&s](unsigned c, int i) { return (c + 3 * s[i]) / 4; });
         break;
@@ -114,12 +108,8 @@ void ApplyActiveImage(TActiveImageType type, TBitmap& glyph, TBitmap& result, st
         ForEachOpaqueChannel(result, key, [&s](unsigned c, int i) { return std::min(c + s[i], 255u); });
         break;
     case aiFrameLight:
-    case aiFrameLight2:
-        Outline(glyph, result, key, shine, type == aiFrameLight2);
-        break;
-    case aiMaskLight:
-        Mesh(result, key, shine);
-        break;
+    case aiFrameLight2: Outline(glyph, result, key, shine, type == aiFrameLight2); break;
+    case aiMaskLight: Mesh(result, key, shine); break;
     }
 }
 
@@ -127,9 +117,7 @@ bool ApplyDisabledImage(TDisabledImageType type, TBitmap& glyph, TBitmap& result
 {
     const unsigned f[3] = {PixelRed(face), PixelGreen(face), PixelBlue(face)};
     switch (type) {
-    case diDefault:
-        EmbossMask(glyph, result);
-        return true;
+    case diDefault: EmbossMask(glyph, result); return true;
     case diGrayscale: {
         const int w = result.Width();
         for (int y = 0; y < result.Height(); ++y) {
@@ -144,15 +132,11 @@ bool ApplyDisabledImage(TDisabledImageType type, TBitmap& glyph, TBitmap& result
         }
         break;
     }
-    case diAlphaHalfTrans:
-        ForEachOpaqueChannel(result, key, [&f](unsigned c, int i) { return (c + f[i]) / 2; });
-        break;
+    case diAlphaHalfTrans: ForEachOpaqueChannel(result, key, [&f](unsigned c, int i) { return (c + f[i]) / 2; }); break;
     case diAlphaQuaterTrans:
         ForEachOpaqueChannel(result, key, [&f](unsigned c, int i) { return (c + 3 * f[i]) / 4; });
         break;
-    case diMaskTrans:
-        Mesh(result, key, key);
-        break;
+    case diMaskTrans: Mesh(result, key, key); break;
     }
     return false;
 }

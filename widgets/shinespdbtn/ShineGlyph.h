@@ -10,18 +10,21 @@
 namespace hx {
 
 // How the glyph is lit while hovered or pressed (tinted with ShineColor).
-#define HX_ACTIVEIMAGETYPE_VALUES(X)                                                                  \
-    X(aiNormal) X(aiXorLight) X(aiHalfLight) X(aiQuaterLight) X(aiAddLight) X(aiFrameLight) X(aiFrameLight2) \
-    X(aiMaskLight)
+#define HX_ACTIVEIMAGETYPE_VALUES(X)                                                                                   \
+    X(aiNormal)                                                                                                        \
+    X(aiXorLight) X(aiHalfLight) X(aiQuaterLight) X(aiAddLight) X(aiFrameLight) X(aiFrameLight2) X(aiMaskLight)
 enum TActiveImageType : unsigned char { HX_ACTIVEIMAGETYPE_VALUES(HX_ENUM_VALUE) };
 
 // How the glyph is shown while disabled (blended with the face colour of Colors).
-#define HX_DISABLEDIMAGETYPE_VALUES(X) \
+#define HX_DISABLEDIMAGETYPE_VALUES(X)                                                                                 \
     X(diDefault) X(diGrayscale) X(diAlphaHalfTrans) X(diAlphaQuaterTrans) X(diMaskTrans)
 enum TDisabledImageType : unsigned char { HX_DISABLEDIMAGETYPE_VALUES(HX_ENUM_VALUE) };
 
 // Row y of a 32-bit bitmap as pixel words.
-inline std::uint32_t* GlyphRow(TBitmap& bitmap, int y) { return static_cast<std::uint32_t*>(bitmap.ScanLine(y)); }
+inline std::uint32_t* GlyphRow(TBitmap& bitmap, int y)
+{
+    return static_cast<std::uint32_t*>(bitmap.ScanLine(y));
+}
 
 // The hovered or pressed image, lit with shine.
 void ApplyActiveImage(TActiveImageType type, TBitmap& glyph, TBitmap& result, std::uint32_t key, std::uint32_t shine);

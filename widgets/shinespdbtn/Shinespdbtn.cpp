@@ -88,9 +88,18 @@ void TShineSpeedButton::SetDown(bool value)
     Repaint();
 }
 
-void TShineSpeedButton::SetClickDownHook(bool value) { StoreAndInvalidate(FClickDownHook, value); }
-void TShineSpeedButton::SetAccelCharDown(bool value) { StoreAndInvalidate(FAccelCharDown, value); }
-void TShineSpeedButton::SetFrameType(TFrameType value) { StoreAndInvalidate(FFrameType, value); }
+void TShineSpeedButton::SetClickDownHook(bool value)
+{
+    StoreAndInvalidate(FClickDownHook, value);
+}
+void TShineSpeedButton::SetAccelCharDown(bool value)
+{
+    StoreAndInvalidate(FAccelCharDown, value);
+}
+void TShineSpeedButton::SetFrameType(TFrameType value)
+{
+    StoreAndInvalidate(FFrameType, value);
+}
 
 void TShineSpeedButton::SetTransparent(bool value)
 {
@@ -101,13 +110,34 @@ void TShineSpeedButton::SetTransparent(bool value)
     Invalidate();
 }
 
-void TShineSpeedButton::SetActiveFrame(bool value) { StoreAndInvalidate(FActiveFrame, value); }
-void TShineSpeedButton::SetUpFrame(bool value) { StoreAndInvalidate(FUpFrame, value); }
-void TShineSpeedButton::SetDownFrame(bool value) { StoreAndInvalidate(FDownFrame, value); }
-void TShineSpeedButton::SetActiveImage(TActiveImageType value) { StoreAndInvalidate(FActiveImage, value); }
-void TShineSpeedButton::SetDisabledImage(TDisabledImageType value) { StoreAndInvalidate(FDisabledImage, value); }
-void TShineSpeedButton::SetDisabledHighlight(TColor value) { StoreAndInvalidate(FDisabledHighlight, value); }
-void TShineSpeedButton::SetDisabledShadow(TColor value) { StoreAndInvalidate(FDisabledShadow, value); }
+void TShineSpeedButton::SetActiveFrame(bool value)
+{
+    StoreAndInvalidate(FActiveFrame, value);
+}
+void TShineSpeedButton::SetUpFrame(bool value)
+{
+    StoreAndInvalidate(FUpFrame, value);
+}
+void TShineSpeedButton::SetDownFrame(bool value)
+{
+    StoreAndInvalidate(FDownFrame, value);
+}
+void TShineSpeedButton::SetActiveImage(TActiveImageType value)
+{
+    StoreAndInvalidate(FActiveImage, value);
+}
+void TShineSpeedButton::SetDisabledImage(TDisabledImageType value)
+{
+    StoreAndInvalidate(FDisabledImage, value);
+}
+void TShineSpeedButton::SetDisabledHighlight(TColor value)
+{
+    StoreAndInvalidate(FDisabledHighlight, value);
+}
+void TShineSpeedButton::SetDisabledShadow(TColor value)
+{
+    StoreAndInvalidate(FDisabledShadow, value);
+}
 
 // The owned sets are never replaced: a pointer to Colors stays valid for the button's life.
 void TShineSpeedButton::CopyIntoColorSet(TShineBtnColors& own, TShineBtnColors* value)
@@ -115,9 +145,18 @@ void TShineSpeedButton::CopyIntoColorSet(TShineBtnColors& own, TShineBtnColors* 
     own.CopyValuesFrom(value);
 }
 
-void TShineSpeedButton::SetColors(TShineBtnColors* value) { CopyIntoColorSet(*FColors, value); }
-void TShineSpeedButton::SetPressedColors(TShineBtnColors* value) { CopyIntoColorSet(*FPressedColors, value); }
-void TShineSpeedButton::SetShineColor(TColor value) { StoreAndInvalidate(FShineColor, value); }
+void TShineSpeedButton::SetColors(TShineBtnColors* value)
+{
+    CopyIntoColorSet(*FColors, value);
+}
+void TShineSpeedButton::SetPressedColors(TShineBtnColors* value)
+{
+    CopyIntoColorSet(*FPressedColors, value);
+}
+void TShineSpeedButton::SetShineColor(TColor value)
+{
+    StoreAndInvalidate(FShineColor, value);
+}
 
 void TShineSpeedButton::CopyIntoFont(TFont& own, TFont* value)
 {
@@ -127,8 +166,14 @@ void TShineSpeedButton::CopyIntoFont(TFont& own, TFont* value)
     Invalidate();
 }
 
-void TShineSpeedButton::SetFont(TFont* value) { CopyIntoFont(*FFont, value); }
-void TShineSpeedButton::SetActiveFont(TFont* value) { CopyIntoFont(*FActiveFont, value); }
+void TShineSpeedButton::SetFont(TFont* value)
+{
+    CopyIntoFont(*FFont, value);
+}
+void TShineSpeedButton::SetActiveFont(TFont* value)
+{
+    CopyIntoFont(*FActiveFont, value);
+}
 
 // The caption passes always ask for a repaint, even for the colour they already have.
 void TShineSpeedButton::SetFontHighlight(TColor value)
@@ -151,9 +196,18 @@ void TShineSpeedButton::SetAllowAllUp(bool value)
     GroupUpdateStatus(FGroupIndex);
 }
 
-void TShineSpeedButton::SetLayout(TButtonLayout value) { StoreAndInvalidate(FLayout, value); }
-void TShineSpeedButton::SetMargin(int value) { StoreAndInvalidate(FMargin, value); }
-void TShineSpeedButton::SetSpacing(int value) { StoreAndInvalidate(FSpacing, value); }
+void TShineSpeedButton::SetLayout(TButtonLayout value)
+{
+    StoreAndInvalidate(FLayout, value);
+}
+void TShineSpeedButton::SetMargin(int value)
+{
+    StoreAndInvalidate(FMargin, value);
+}
+void TShineSpeedButton::SetSpacing(int value)
+{
+    StoreAndInvalidate(FSpacing, value);
+}
 
 // The copy is made with the notification unbound, then converted once; an empty glyph
 // needs no conversion. The caller's bitmap is neither kept nor changed.

@@ -12,16 +12,16 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/graphics/Bitmap.h"
-#include "framework/runtime/Buttons.h" // TButtonLayout, TButtonGroupMember
 #include "framework/core/Color.h"
 #include "framework/core/EnumNames.h"
-#include "framework/runtime/Control.h"
 #include "framework/core/Events.h"
-#include "framework/graphics/Font.h"
-#include "framework/graphics/PixelWord.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Types.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/PixelWord.h"
+#include "framework/runtime/Buttons.h" // TButtonLayout, TButtonGroupMember
+#include "framework/runtime/Control.h"
 #include "widgets/shinespdbtn/ShineBtnColors.h"
 #include "widgets/shinespdbtn/ShineGlyph.h"
 #include "widgets/shinespdbtn/ShineState.h"

@@ -206,9 +206,18 @@ void TShineSpeedButton::CMEnabledChanged(TMessage& /*message*/)
     Invalidate();
 }
 
-void TShineSpeedButton::CMFontChanged(TMessage& /*message*/) { Invalidate(); }
-void TShineSpeedButton::CMTextChanged(TMessage& /*message*/) { Invalidate(); }
-void TShineSpeedButton::CMSysColorChange(TMessage& /*message*/) { Invalidate(); }
+void TShineSpeedButton::CMFontChanged(TMessage& /*message*/)
+{
+    Invalidate();
+}
+void TShineSpeedButton::CMTextChanged(TMessage& /*message*/)
+{
+    Invalidate();
+}
+void TShineSpeedButton::CMSysColorChange(TMessage& /*message*/)
+{
+    Invalidate();
+}
 
 // The pointer position comes from the platform, not from the message.
 void TShineSpeedButton::CMMouseEnter(TMessage& /*message*/)

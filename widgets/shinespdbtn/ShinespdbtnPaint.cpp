@@ -50,8 +50,8 @@ std::unique_ptr<TBitmap> GradientStrip(TColor start, TColor end, bool vertical)
         return static_cast<unsigned>(from + i * (static_cast<int>(c1) - from) / 255);
     };
     for (int i = 0; i < 256; ++i) {
-        const std::uint32_t word =
-            PackPixel(step(PixelRed(a), PixelRed(b), i), step(PixelGreen(a), PixelGreen(b), i), step(PixelBlue(a), PixelBlue(b), i));
+        const std::uint32_t word = PackPixel(step(PixelRed(a), PixelRed(b), i), step(PixelGreen(a), PixelGreen(b), i),
+                                             step(PixelBlue(a), PixelBlue(b), i));
         if (vertical)
             GlyphRow(*strip, i)[0] = word;
         else
@@ -68,12 +68,36 @@ void Line(TCanvas* canvas, int x0, int y0, int x1, int y1)
 }
 
 // The corner pairs of the bevels: two lines from one corner each.
-void OuterTopLeft(TCanvas* c, int w, int h) { Line(c, 0, 0, w - 1, 0); Line(c, 0, 0, 0, h - 1); }
-void OuterBottomRight(TCanvas* c, int w, int h) { Line(c, w - 1, h - 1, 0, h - 1); Line(c, w - 1, h - 1, w - 1, 0); }
-void SecondTopLeft(TCanvas* c, int w, int h) { Line(c, 1, 1, w - 1, 1); Line(c, 1, 1, 1, h - 1); }
-void SecondBottomRight(TCanvas* c, int w, int h) { Line(c, w - 2, h - 2, 0, h - 2); Line(c, w - 2, h - 2, w - 2, 0); }
-void InsetTopLeft(TCanvas* c, int w, int h) { Line(c, 1, 1, w - 2, 1); Line(c, 1, 1, 1, h - 2); }
-void InsetBottomRight(TCanvas* c, int w, int h) { Line(c, w - 2, h - 2, 1, h - 2); Line(c, w - 2, h - 2, w - 2, 1); }
+void OuterTopLeft(TCanvas* c, int w, int h)
+{
+    Line(c, 0, 0, w - 1, 0);
+    Line(c, 0, 0, 0, h - 1);
+}
+void OuterBottomRight(TCanvas* c, int w, int h)
+{
+    Line(c, w - 1, h - 1, 0, h - 1);
+    Line(c, w - 1, h - 1, w - 1, 0);
+}
+void SecondTopLeft(TCanvas* c, int w, int h)
+{
+    Line(c, 1, 1, w - 1, 1);
+    Line(c, 1, 1, 1, h - 1);
+}
+void SecondBottomRight(TCanvas* c, int w, int h)
+{
+    Line(c, w - 2, h - 2, 0, h - 2);
+    Line(c, w - 2, h - 2, w - 2, 0);
+}
+void InsetTopLeft(TCanvas* c, int w, int h)
+{
+    Line(c, 1, 1, w - 2, 1);
+    Line(c, 1, 1, 1, h - 2);
+}
+void InsetBottomRight(TCanvas* c, int w, int h)
+{
+    Line(c, w - 2, h - 2, 1, h - 2);
+    Line(c, w - 2, h - 2, w - 2, 1);
+}
 
 } // namespace
 
@@ -119,8 +143,7 @@ void TShineSpeedButton::DrawEmbossMask(TCanvas* canvas, TBitmap* mask, TPoint p)
         canvas->Brush()->SetColor(pass.Color);
         SetTextColor(canvas, clBlack);
         SetBkColor(canvas, clWhite);
-        BitBlt(canvas, p.X + pass.Offset, p.Y + pass.Offset, mask->Width(), mask->Height(), mask, 0, 0,
-               ROP_PSDPXAX);
+        BitBlt(canvas, p.X + pass.Offset, p.Y + pass.Offset, mask->Width(), mask->Height(), mask, 0, 0, ROP_PSDPXAX);
     }
 }
 
@@ -248,7 +271,6 @@ void TShineSpeedButton::FrameDraw(TCanvas* canvas)
     }
 }
 
-
 // --- State images ---------------------------------------------------------------------------
 
 TBitmap* TShineSpeedButton::CreateStateGlyph()
@@ -262,15 +284,12 @@ TBitmap* TShineSpeedButton::CreateStateGlyph()
     bool mask = false;
     switch (FState) {
     case ssPressed:
-    case ssActive:
-        ApplyActiveImage(FActiveImage, *FGlyph, *result, key, ColorToPixel(FShineColor));
-        break;
+    case ssActive: ApplyActiveImage(FActiveImage, *FGlyph, *result, key, ColorToPixel(FShineColor)); break;
     case ssDisabled:
         mask = ApplyDisabledImage(FDisabledImage, *FGlyph, *result, key, ColorToPixel(FColors->Color()));
         break;
     case ssDown:
-    case ssUp:
-        break;
+    case ssUp: break;
     }
     result->SetHandleType(bmDDB);
     result->SetTransparent(true);

@@ -112,7 +112,7 @@ struct ChangeCase {
     int Expected;
 };
 
-class BitmapChangeTest : public testing::TestWithParam<ChangeCase> {};
+class BitmapChangeTest : public testing::TestWithParam<ChangeCase> { };
 
 TEST_P(BitmapChangeTest, CountsOnlyRealChanges)
 {
@@ -131,32 +131,52 @@ TEST_P(BitmapChangeTest, CountsOnlyRealChanges)
 
 INSTANTIATE_TEST_SUITE_P(
     Bitmap, BitmapChangeTest,
-    testing::Values(
-        ChangeCase{"SameSize", [](TBitmap& b) { b.SetSize(4, 4); b.SetWidth(4); }, 0},
-        ChangeCase{"NewSize", [](TBitmap& b) { b.SetSize(5, 4); }, 1},
-        ChangeCase{"SameFormat", [](TBitmap& b) { b.SetPixelFormat(pf32bit); b.SetHandleType(bmDIB); }, 0},
-        ChangeCase{"NewFormat", [](TBitmap& b) { b.SetPixelFormat(pf24bit); }, 1},
-        ChangeCase{"NewHandleType", [](TBitmap& b) { b.SetHandleType(bmDDB); }, 1},
-        ChangeCase{"SameMonochrome", [](TBitmap& b) { b.SetMonochrome(false); }, 0},
-        ChangeCase{"NewMonochrome", [](TBitmap& b) { b.SetMonochrome(true); }, 1},
-        ChangeCase{"SameTransparentColor", [](TBitmap& b) { b.SetTransparentColor(clOlive); }, 0},
-        ChangeCase{"NewTransparentColor", [](TBitmap& b) { b.SetTransparentColor(clRed); }, 1},
-        ChangeCase{"TransparentTwice", [](TBitmap& b) { b.SetTransparent(true); b.SetTransparent(true); }, 1},
-        ChangeCase{"DrawingThroughTheCanvas",
-                   [](TBitmap& b) {
-                       b.Canvas()->FillRect(Rect(0, 0, 2, 2));
-                       b.Canvas()->TextOut(0, 0, "a");
-                   },
-                   2},
-        ChangeCase{"DrawingOutsideTheImage", [](TBitmap& b) { b.Canvas()->FillRect(Rect(9, 9, 12, 12)); }, 0},
-        ChangeCase{"Copy",
-                   [](TBitmap& b) {
-                       TBitmap other;
-                       other.SetSize(1, 1);
-                       b.CopyValuesFrom(&other);
-                   },
-                   1},
-        ChangeCase{"ReleaseTwice", [](TBitmap& b) { b.ReleaseImage(); b.ReleaseImage(); }, 1}),
+    testing::Values(ChangeCase{"SameSize",
+                               [](TBitmap& b) {
+                                   b.SetSize(4, 4);
+                                   b.SetWidth(4);
+                               },
+                               0},
+                    ChangeCase{"NewSize", [](TBitmap& b) { b.SetSize(5, 4); }, 1},
+                    ChangeCase{"SameFormat",
+                               [](TBitmap& b) {
+                                   b.SetPixelFormat(pf32bit);
+                                   b.SetHandleType(bmDIB);
+                               },
+                               0},
+                    ChangeCase{"NewFormat", [](TBitmap& b) { b.SetPixelFormat(pf24bit); }, 1},
+                    ChangeCase{"NewHandleType", [](TBitmap& b) { b.SetHandleType(bmDDB); }, 1},
+                    ChangeCase{"SameMonochrome", [](TBitmap& b) { b.SetMonochrome(false); }, 0},
+                    ChangeCase{"NewMonochrome", [](TBitmap& b) { b.SetMonochrome(true); }, 1},
+                    ChangeCase{"SameTransparentColor", [](TBitmap& b) { b.SetTransparentColor(clOlive); }, 0},
+                    ChangeCase{"NewTransparentColor", [](TBitmap& b) { b.SetTransparentColor(clRed); }, 1},
+                    ChangeCase{"TransparentTwice",
+                               [](TBitmap& b) {
+                                   b.SetTransparent(true);
+                                   b.SetTransparent(true);
+                               },
+                               1},
+                    ChangeCase{"DrawingThroughTheCanvas",
+                               [](TBitmap& b) {
+                                   b.Canvas()->FillRect(Rect(0, 0, 2, 2));
+                                   b.Canvas()->TextOut(0, 0, "a");
+                               },
+                               2},
+                    ChangeCase{"DrawingOutsideTheImage", [](TBitmap& b) { b.Canvas()->FillRect(Rect(9, 9, 12, 12)); },
+                               0},
+                    ChangeCase{"Copy",
+                               [](TBitmap& b) {
+                                   TBitmap other;
+                                   other.SetSize(1, 1);
+                                   b.CopyValuesFrom(&other);
+                               },
+                               1},
+                    ChangeCase{"ReleaseTwice",
+                               [](TBitmap& b) {
+                                   b.ReleaseImage();
+                                   b.ReleaseImage();
+                               },
+                               1}),
     [](const testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.Name); });
 
 TEST(Bitmap, AConvertingHandlerSeesItsNestedNotificationEndAtOnce)
@@ -266,7 +286,7 @@ TEST(Bitmap, OneBitImagesDrawInTheCanvasTextAndBackgroundColours)
 }
 
 // Stretching takes, for target column i, source column i * srcW / dstW: no blending.
-class StretchTest : public testing::TestWithParam<int> {};
+class StretchTest : public testing::TestWithParam<int> { };
 
 TEST_P(StretchTest, EachTargetColumnTakesTheSourceColumnItFallsOn)
 {

@@ -26,7 +26,7 @@ void RedPenLimeBrush(TCanvas& c)
     c.Brush()->SetColor(clLime);
 }
 
-class ShapeTest : public testing::TestWithParam<ShapeCase> {};
+class ShapeTest : public testing::TestWithParam<ShapeCase> { };
 
 TEST_P(ShapeTest, PaintsExactlyTheExpectedPixels)
 {
@@ -38,79 +38,81 @@ TEST_P(ShapeTest, PaintsExactlyTheExpectedPixels)
 
 INSTANTIATE_TEST_SUITE_P(
     Canvas, ShapeTest,
-    testing::Values(
-        ShapeCase{"FillRectIsHalfOpen", [](TCanvas& c) { c.FillRect(Rect(1, 1, 4, 3)); },
-                  {"........", ".GGG....", ".GGG....", "........", "........", "........"}},
-        ShapeCase{"FillRectWithClearBrushPaintsNothing",
-                  [](TCanvas& c) {
-                      c.Brush()->SetStyle(bsClear);
-                      c.FillRect(Rect(1, 1, 4, 3));
-                  },
-                  {"........", "........", "........", "........", "........", "........"}},
-        ShapeCase{"RectangleOutlineOnFirstAndLastPixel", [](TCanvas& c) { c.Rectangle(1, 1, 6, 5); },
-                  {"........", ".RRRRR..", ".RGGGR..", ".RGGGR..", ".RRRRR..", "........"}},
-        ShapeCase{"RectangleWithoutPenIsOnePixelLess",
-                  [](TCanvas& c) {
-                      c.Pen()->SetStyle(psClear);
-                      c.Rectangle(1, 1, 6, 5);
-                  },
-                  {"........", ".GGGG...", ".GGGG...", ".GGGG...", "........", "........"}},
-        ShapeCase{"RectangleWithClearBrushIsOutlineOnly",
-                  [](TCanvas& c) {
-                      c.Brush()->SetStyle(bsClear);
-                      c.Rectangle(Rect(1, 1, 6, 5));
-                  },
-                  {"........", ".RRRRR..", ".R...R..", ".R...R..", ".RRRRR..", "........"}},
-        ShapeCase{"RectangleCornersGivenReversed", [](TCanvas& c) { c.Rectangle(6, 5, 1, 1); },
-                  {"........", ".RRRRR..", ".RGGGR..", ".RGGGR..", ".RRRRR..", "........"}},
-        ShapeCase{"WidePenBandsCentredOnTheEdges",
-                  [](TCanvas& c) {
-                      c.Pen()->SetWidth(3);
-                      c.Rectangle(1, 1, 7, 6);
-                  },
-                  {"RRRRRRRR", "RRRRRRRR", "RRRRRRRR", "RRRGGRRR", "RRRRRRRR", "RRRRRRRR"}},
-        ShapeCase{"HorizontalLineLeavesOutItsEnd",
-                  [](TCanvas& c) {
-                      c.MoveTo(1, 2);
-                      c.LineTo(5, 2);
-                  },
-                  {"........", "........", ".RRRR...", "........", "........", "........"}},
-        ShapeCase{"VerticalLineUpwards",
-                  [](TCanvas& c) {
-                      c.MoveTo(3, 5);
-                      c.LineTo(3, 1);
-                  },
-                  {"........", "........", "...R....", "...R....", "...R....", "...R...."}},
-        ShapeCase{"DiagonalLine",
-                  [](TCanvas& c) {
-                      c.MoveTo(0, 0);
-                      c.LineTo(4, 4);
-                  },
-                  {"R.......", ".R......", "..R.....", "...R....", "........", "........"}},
-        ShapeCase{"JoinedLinesLeaveNoGapAtTheCorner",
-                  [](TCanvas& c) {
-                      c.MoveTo(1, 1);
-                      c.LineTo(5, 1);
-                      c.LineTo(5, 4);
-                  },
-                  {"........", ".RRRRR..", ".....R..", ".....R..", "........", "........"}},
-        ShapeCase{"XorPenInvertsTwice",
-                  [](TCanvas& c) {
-                      c.Pen()->SetMode(pmXor);
-                      c.Pen()->SetColor(clWhite);
-                      c.MoveTo(0, 0);
-                      c.LineTo(4, 0);
-                      c.MoveTo(2, 0);
-                      c.LineTo(6, 0);
-                  },
-                  {"KK..KK..", "........", "........", "........", "........", "........"}},
-        ShapeCase{"ClearPenDrawsNoLine",
-                  [](TCanvas& c) {
-                      c.Pen()->SetStyle(psClear);
-                      c.MoveTo(0, 0);
-                      c.LineTo(6, 0);
-                  },
-                  {"........", "........", "........", "........", "........", "........"}}),
+    testing::Values(ShapeCase{"FillRectIsHalfOpen",
+                              [](TCanvas& c) { c.FillRect(Rect(1, 1, 4, 3)); },
+                              {"........", ".GGG....", ".GGG....", "........", "........", "........"}},
+                    ShapeCase{"FillRectWithClearBrushPaintsNothing",
+                              [](TCanvas& c) {
+                                  c.Brush()->SetStyle(bsClear);
+                                  c.FillRect(Rect(1, 1, 4, 3));
+                              },
+                              {"........", "........", "........", "........", "........", "........"}},
+                    ShapeCase{"RectangleOutlineOnFirstAndLastPixel",
+                              [](TCanvas& c) { c.Rectangle(1, 1, 6, 5); },
+                              {"........", ".RRRRR..", ".RGGGR..", ".RGGGR..", ".RRRRR..", "........"}},
+                    ShapeCase{"RectangleWithoutPenIsOnePixelLess",
+                              [](TCanvas& c) {
+                                  c.Pen()->SetStyle(psClear);
+                                  c.Rectangle(1, 1, 6, 5);
+                              },
+                              {"........", ".GGGG...", ".GGGG...", ".GGGG...", "........", "........"}},
+                    ShapeCase{"RectangleWithClearBrushIsOutlineOnly",
+                              [](TCanvas& c) {
+                                  c.Brush()->SetStyle(bsClear);
+                                  c.Rectangle(Rect(1, 1, 6, 5));
+                              },
+                              {"........", ".RRRRR..", ".R...R..", ".R...R..", ".RRRRR..", "........"}},
+                    ShapeCase{"RectangleCornersGivenReversed",
+                              [](TCanvas& c) { c.Rectangle(6, 5, 1, 1); },
+                              {"........", ".RRRRR..", ".RGGGR..", ".RGGGR..", ".RRRRR..", "........"}},
+                    ShapeCase{"WidePenBandsCentredOnTheEdges",
+                              [](TCanvas& c) {
+                                  c.Pen()->SetWidth(3);
+                                  c.Rectangle(1, 1, 7, 6);
+                              },
+                              {"RRRRRRRR", "RRRRRRRR", "RRRRRRRR", "RRRGGRRR", "RRRRRRRR", "RRRRRRRR"}},
+                    ShapeCase{"HorizontalLineLeavesOutItsEnd",
+                              [](TCanvas& c) {
+                                  c.MoveTo(1, 2);
+                                  c.LineTo(5, 2);
+                              },
+                              {"........", "........", ".RRRR...", "........", "........", "........"}},
+                    ShapeCase{"VerticalLineUpwards",
+                              [](TCanvas& c) {
+                                  c.MoveTo(3, 5);
+                                  c.LineTo(3, 1);
+                              },
+                              {"........", "........", "...R....", "...R....", "...R....", "...R...."}},
+                    ShapeCase{"DiagonalLine",
+                              [](TCanvas& c) {
+                                  c.MoveTo(0, 0);
+                                  c.LineTo(4, 4);
+                              },
+                              {"R.......", ".R......", "..R.....", "...R....", "........", "........"}},
+                    ShapeCase{"JoinedLinesLeaveNoGapAtTheCorner",
+                              [](TCanvas& c) {
+                                  c.MoveTo(1, 1);
+                                  c.LineTo(5, 1);
+                                  c.LineTo(5, 4);
+                              },
+                              {"........", ".RRRRR..", ".....R..", ".....R..", "........", "........"}},
+                    ShapeCase{"XorPenInvertsTwice",
+                              [](TCanvas& c) {
+                                  c.Pen()->SetMode(pmXor);
+                                  c.Pen()->SetColor(clWhite);
+                                  c.MoveTo(0, 0);
+                                  c.LineTo(4, 0);
+                                  c.MoveTo(2, 0);
+                                  c.LineTo(6, 0);
+                              },
+                              {"KK..KK..", "........", "........", "........", "........", "........"}},
+                    ShapeCase{"ClearPenDrawsNoLine",
+                              [](TCanvas& c) {
+                                  c.Pen()->SetStyle(psClear);
+                                  c.MoveTo(0, 0);
+                                  c.LineTo(6, 0);
+                              },
+                              {"........", "........", "........", "........", "........", "........"}}),
     [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.Name); });
 
 TEST(Canvas, LineEndsAtItsTargetAsThePenPosition)
@@ -158,15 +160,17 @@ TEST(Canvas, OriginAndClipPlaceAndLimitEveryOperation)
 // clip match the same lines drawn on a surface that holds them whole.
 TEST(Canvas, ClippedLinesKeepTheWholeLinesPixels)
 {
-    struct TLine { int X0, Y0, X1, Y1; };
-    const TLine lines[] = {{-30, 12, 70, 12}, {70, 13, -30, 13}, {20, -40, 20, 60}, {21, 60, 21, -40},
+    struct TLine {
+        int X0, Y0, X1, Y1;
+    };
+    const TLine lines[] = {{-30, 12, 70, 12},  {70, 13, -30, 13},  {20, -40, 20, 60},  {21, 60, 21, -40},
                            {-30, -20, 70, 45}, {70, 45, -30, -20}, {-10, 50, 60, -15}, {5, -40, 40, 70},
-                           {40, 70, 5, -40}, {-25, 0, 75, 1}, {0, 0, 0, 0}};
+                           {40, 70, 5, -40},   {-25, 0, 75, 1},    {0, 0, 0, 0}};
     for (const TPenStyle style : {psSolid, psDash, psDot, psDashDotDot}) {
         for (const int width : {1, 2, 3}) {
             for (const TLine& l : lines) {
-                SCOPED_TRACE(testing::Message() << "style " << style << " width " << width << " line " << l.X0
-                                                << "," << l.Y0 << " to " << l.X1 << "," << l.Y1);
+                SCOPED_TRACE(testing::Message() << "style " << style << " width " << width << " line " << l.X0 << ","
+                                                << l.Y0 << " to " << l.X1 << "," << l.Y1);
                 // The whole line, canvas (0,0) at image (40,40).
                 TTestSurface whole(120, 120);
                 whole.Origin = Point(40, 40);
@@ -266,7 +270,7 @@ TEST(Canvas, FillsOutlinesLinesAndUnscaledDrawsAllocateNothing)
 
 // Text: exact pixels means no antialiasing, so every pixel of a text cell is either the
 // text colour or the background.
-class CrispTextTest : public testing::TestWithParam<std::pair<const char*, const char*>> {};
+class CrispTextTest : public testing::TestWithParam<std::pair<const char*, const char*>> { };
 
 TEST_P(CrispTextTest, TextOutFillsItsCellWithTheBrushAndDrawsCrispText)
 {

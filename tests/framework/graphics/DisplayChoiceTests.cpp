@@ -31,7 +31,7 @@ protected:
         char pattern[] = "/tmp/hx-runtime-XXXXXX";
         FRuntime = ::mkdtemp(pattern);
         FListener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address {};
+        sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const std::string path = FRuntime + "/wayland-9";
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);

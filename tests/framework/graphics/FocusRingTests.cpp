@@ -14,9 +14,14 @@ TEST(FocusRing, ContrastRatiosMatchTheKnownValues)
         TColor A, B;
         double Ratio;
     } cases[] = {
-        {clBlack, clWhite, 21.0}, {clWhite, clBlack, 21.0}, {clRed, clRed, 1.0},
-        {RGB(0, 0, 255), clWhite, 8.59}, {RGB(118, 118, 118), clWhite, 4.54}, {RGB(255, 0, 0), clWhite, 4.0},
-        {RGB(119, 119, 119), clWhite, 4.48}, {RGB(128, 128, 128), RGB(127, 127, 127), 1.01},
+        {clBlack, clWhite, 21.0},
+        {clWhite, clBlack, 21.0},
+        {clRed, clRed, 1.0},
+        {RGB(0, 0, 255), clWhite, 8.59},
+        {RGB(118, 118, 118), clWhite, 4.54},
+        {RGB(255, 0, 0), clWhite, 4.0},
+        {RGB(119, 119, 119), clWhite, 4.48},
+        {RGB(128, 128, 128), RGB(127, 127, 127), 1.01},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(ContrastRatio(c.A, c.B), c.Ratio, 0.01) << std::hex << c.A << " " << c.B;
@@ -42,12 +47,7 @@ TEST(FocusRing, DrawsTwoOnePixelRingsInsideTheRectangleAndKeepsTheBrush)
     surface.Brush()->SetStyle(bsClear);
     DrawFocusRing(&surface, Rect(1, 1, 7, 6), RGB(0, 0, 255));
     const std::vector<std::string> expected = {
-        "GGGGGGGG",
-        "GKKKKKKG",
-        "GKWWWWKG",
-        "GKWGGWKG",
-        "GKWWWWKG",
-        "GKKKKKKG",
+        "GGGGGGGG", "GKKKKKKG", "GKWWWWKG", "GKWGGWKG", "GKWWWWKG", "GKKKKKKG",
     };
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 8; ++x) {

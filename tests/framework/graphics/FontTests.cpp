@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/core/Exception.h"
 #include "framework/graphics/Brush.h"
 #include "framework/graphics/Canvas.h"
-#include "framework/core/Exception.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/FontSubstitution.h"
 #include "framework/graphics/Pen.h"
@@ -96,7 +96,7 @@ TEST(Font, ACopiedFaceMeasuresLikeItsSource)
 {
     struct Surface : TCanvas {
         bool AcquireTarget(TCanvasTarget&) override { return false; }
-        void Changed(const TRect&) override {}
+        void Changed(const TRect&) override { }
     } a, b;
     a.Font()->SetHeight(-20);
     a.Font()->SetStyle(fsBold);
@@ -122,7 +122,7 @@ TEST(FontSubstitution, WidestWebSafeCodeInTheJapaneseUiFace)
 {
     struct Surface : TCanvas {
         bool AcquireTarget(TCanvasTarget&) override { return false; }
-        void Changed(const TRect&) override {}
+        void Changed(const TRect&) override { }
     } canvas;
     canvas.Font()->SetName("ＭＳ Ｐゴシック");
     const struct {

@@ -132,8 +132,7 @@ TEST_F(DrawTextTest, CentringPlacesTheLineInTheRectangle)
     TRect a = Rect(0, 0, Width("Hi"), 30);
     DrawText(&left, "Hi", 2, a, DT_SINGLELINE);
     TRect b = Rect(0, 0, 100, 30);
-    EXPECT_EQ(DrawText(&centred, "Hi", 2, b, DT_CENTER | DT_VCENTER | DT_SINGLELINE),
-              (30 - Line()) / 2 + Line());
+    EXPECT_EQ(DrawText(&centred, "Hi", 2, b, DT_CENTER | DT_VCENTER | DT_SINGLELINE), (30 - Line()) / 2 + Line());
     const int dx = (100 - Width("Hi")) / 2;
     const int dy = (30 - Line()) / 2;
     for (int y = 0; y + dy < 30; ++y)

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/Canvas.h"
 #include "framework/core/Exception.h"
+#include "framework/graphics/Canvas.h"
 
 namespace hx::test {
 
@@ -22,8 +22,7 @@ public:
     TTestSurface(int width, int height, TColor fill = clWhite)
         : Bits(static_cast<std::size_t>(width) * height, 0xFF000000u | WordOf(fill)), W(width), H(height),
           Clip(Rect(0, 0, width, height))
-    {
-    }
+    { }
 
     // The image pixel (image coordinates) as 0x00RRGGBB.
     std::uint32_t At(int x, int y) const { return Bits[static_cast<std::size_t>(y) * W + x] & 0xFFFFFFu; }

@@ -29,7 +29,7 @@ struct TTextCase {
     TColor Ink;
     TColor Paper; // clNone: clear brush
     int X, Y;
-    TRect Clip;   // empty: TextOut; else TextRect with this box
+    TRect Clip; // empty: TextOut; else TextRect with this box
 };
 
 const std::vector<TTextCase>& Cases()
@@ -115,12 +115,9 @@ TEST_F(TextRun, NoStalePixelsAfterAChange)
         void (*Change)(TTextCase&);
     };
     const Step steps[] = {
-        {"colour", [](TTextCase& c) { c.Ink = RGB(255, 51, 0); }},
-        {"text", [](TTextCase& c) { c.Text = "#0033fe"; }},
-        {"height", [](TTextCase& c) { c.Height = -13; }},
-        {"style", [](TTextCase& c) { c.Style = fsBold; }},
-        {"name", [](TTextCase& c) { c.Name = "MS Sans Serif"; }},
-        {"back", [](TTextCase& c) { c = Cases().front(); }},
+        {"colour", [](TTextCase& c) { c.Ink = RGB(255, 51, 0); }}, {"text", [](TTextCase& c) { c.Text = "#0033fe"; }},
+        {"height", [](TTextCase& c) { c.Height = -13; }},          {"style", [](TTextCase& c) { c.Style = fsBold; }},
+        {"name", [](TTextCase& c) { c.Name = "MS Sans Serif"; }},  {"back", [](TTextCase& c) { c = Cases().front(); }},
     };
     TTextCase c = Cases().front();
     std::vector<std::uint32_t> before = Draw(c, true);
@@ -147,7 +144,8 @@ TEST_F(TextRun, OneCanvasRedrawingAfterColourAndTextChanges)
     const struct {
         TColor Ink;
         const char* Text;
-    } frames[] = {{clWhite, "#0033ff"}, {RGB(255, 51, 0), "#0033ff"}, {RGB(255, 51, 0), "#ff3300"}, {clWhite, "#0033ff"}};
+    } frames[] = {
+        {clWhite, "#0033ff"}, {RGB(255, 51, 0), "#0033ff"}, {RGB(255, 51, 0), "#ff3300"}, {clWhite, "#0033ff"}};
     for (const auto& f : frames) {
         for (TTestSurface* s : {&kept, &toolkit}) {
             SetTextRunsKept(s == &kept);

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
-#include "framework/runtime/Application.h"
 #include "framework/core/Exception.h"
+#include "framework/runtime/Application.h"
 #include "framework/services/RecordingPlatform.h"
 
 namespace hx::test {
@@ -16,15 +16,12 @@ TEST(ErrorBoxTextTest, FullStopIsAddedWhenTheLastByteComparesGreaterThanFullStop
         const char* text;
     };
     const Case cases[] = {
-        {"", ""},
-        {"boom", "boom."},
-        {"done.", "done."},
-        {"space ", "space "},
-        {"bang!", "bang!"},   // '!' is below '.'
-        {"a-", "a-"},         // '-' is just below '.'
-        {"a/", "a/."},        // '/' is just above
-        {"7", "7."},
-        {"/tmp/x.ini に書き込めません", "/tmp/x.ini に書き込めません."}, // a multibyte ending
+        {"", ""},           {"boom", "boom."},
+        {"done.", "done."}, {"space ", "space "},
+        {"bang!", "bang!"},                                                                  // '!' is below '.'
+        {"a-", "a-"},                                                                        // '-' is just below '.'
+        {"a/", "a/."},                                                                       // '/' is just above
+        {"7", "7."},        {"/tmp/x.ini に書き込めません", "/tmp/x.ini に書き込めません."}, // a multibyte ending
     };
     for (const Case& k : cases)
         EXPECT_EQ(TApplication::ErrorBoxText(k.message), k.text) << k.message;
@@ -62,7 +59,8 @@ TEST_F(ApplicationTest, ErrorInAHandlerShowsTheBoxAndTheProgramGoesOn)
         std::vector<TRecordingPlatform::TErrorBox> boxes;
     };
     const Case cases[] = {
-        {"framework error", [] { throw EClipboardException("クリップボードを開くことができません"); },
+        {"framework error",
+         [] { throw EClipboardException("クリップボードを開くことができません"); },
          {{"Hexatint91", "クリップボードを開くことができません."}}},
         {"ends in a full stop", [] { throw Exception("Stop."); }, {{"Hexatint91", "Stop."}}},
         {"abort", [] { throw EAbort(); }, {}},

@@ -76,7 +76,10 @@ TEST_F(BiDiModeTest, ChildrenFollowTheirParentUntilGivenAModeOfTheirOwn)
 // Reading and alignment per mode: only bdRightToLeft swaps the sides.
 TEST_F(BiDiModeTest, DrawTextFlagsPerMode)
 {
-    struct TCase { TBiDiMode Mode; unsigned Left, Center, Right; };
+    struct TCase {
+        TBiDiMode Mode;
+        unsigned Left, Center, Right;
+    };
     const std::vector<TCase> cases{
         {bdLeftToRight, DT_LEFT, DT_CENTER, DT_RIGHT},
         {bdRightToLeft, DT_RIGHT | DT_RTLREADING, DT_CENTER | DT_RTLREADING, DT_LEFT | DT_RTLREADING},

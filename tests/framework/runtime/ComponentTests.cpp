@@ -15,7 +15,7 @@ namespace {
 // Counts every notification it hears, and remembers a component it refers to.
 class TListener : public TComponent {
 public:
-    TListener(TComponent* owner, long& heard) : TComponent(owner), FHeard(heard) {}
+    TListener(TComponent* owner, long& heard) : TComponent(owner), FHeard(heard) { }
     void Notification(TComponent* component, TOperation operation) override
     {
         TComponent::Notification(component, operation);
@@ -68,7 +68,7 @@ TEST(Component, AReferenceIsDroppedWhateverOrderTheOwnerFreesIn)
     TComponent owner(nullptr);
     auto* early = new TListener(&owner, heard);
     auto* late = new TListener(&owner, heard);
-    early->SetTarget(late);  // freed first (last first): early must hear of it
+    early->SetTarget(late); // freed first (last first): early must hear of it
     late->SetTarget(early);
     owner.DestroyComponents();
     EXPECT_EQ(owner.ComponentCount(), 0);

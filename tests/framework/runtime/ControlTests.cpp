@@ -41,7 +41,7 @@ TEST_F(ControlTest, ChildrenKeepCreationOrderAndTheLastOneContainingThePointIsFo
     EXPECT_EQ(b->Parent(), nullptr);
     b->SetParent(&form); // back in, now last
     EXPECT_EQ(form.Controls(2), b);
-    delete a;            // leaves the list as it goes
+    delete a; // leaves the list as it goes
     EXPECT_EQ(form.ControlCount(), 2);
     EXPECT_EQ(form.Controls(0), c);
 }
@@ -49,10 +49,7 @@ TEST_F(ControlTest, ChildrenKeepCreationOrderAndTheLastOneContainingThePointIsFo
 TEST_F(ControlTest, BroadcastStopsAtTheFirstReceiverThatSetsAResult)
 {
     struct TCounter : TGraphicControl {
-        TCounter(TForm* f, int answer, int& calls) : TGraphicControl(f), Answer(answer), Calls(calls)
-        {
-            SetParent(f);
-        }
+        TCounter(TForm* f, int answer, int& calls) : TGraphicControl(f), Answer(answer), Calls(calls) { SetParent(f); }
         void Dispatch(TMessage& m) override
         {
             if (m.Msg == CM_BUTTONPRESSED) {
@@ -115,10 +112,8 @@ TEST_F(ControlTest, AnchoredChildrenFollowTheirEdgesOnResize)
         TRect expected; // after the client grows by 20 x 10
     };
     const Case cases[] = {
-        {akLeft | akTop, Rect(10, 10, 30, 30)},
-        {akRight | akTop, Rect(30, 10, 50, 30)},
-        {akLeft | akRight | akTop, Rect(10, 10, 50, 30)},
-        {akLeft | akTop | akBottom, Rect(10, 10, 30, 40)},
+        {akLeft | akTop, Rect(10, 10, 30, 30)},           {akRight | akTop, Rect(30, 10, 50, 30)},
+        {akLeft | akRight | akTop, Rect(10, 10, 50, 30)}, {akLeft | akTop | akBottom, Rect(10, 10, 30, 40)},
         {akRight | akBottom, Rect(30, 20, 50, 40)},
     };
     std::vector<TProbe*> probes;

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
-#include "framework/runtime/Application.h"
 #include "framework/graphics/Bitmap.h"
+#include "framework/runtime/Application.h"
 #include "framework/services/RecordingPlatform.h"
 
 namespace hx::test {

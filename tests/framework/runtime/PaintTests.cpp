@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
-#include "framework/runtime/Application.h"
 #include "framework/core/Exception.h"
+#include "framework/runtime/Application.h"
 #include "framework/services/RecordingPlatform.h"
 
 namespace hx::test {
@@ -56,9 +56,9 @@ TEST_F(PaintTest, PassFillsTheRegionWithTheFormColourThenPaintsInCreationOrder)
         int x, y;
         TColor expected;
     };
-    for (const Probe& p : {Probe{5, 5, clWhite}, Probe{10, 10, clRed}, Probe{29, 25, clRed},
-                           Probe{30, 20, clBlue}, Probe{69, 39, clBlue}, Probe{70, 39, clWhite},
-                           Probe{49, 49, clRed}, Probe{50, 49, clWhite}, Probe{99, 59, clWhite}})
+    for (const Probe& p : {Probe{5, 5, clWhite}, Probe{10, 10, clRed}, Probe{29, 25, clRed}, Probe{30, 20, clBlue},
+                           Probe{69, 39, clBlue}, Probe{70, 39, clWhite}, Probe{49, 49, clRed}, Probe{50, 49, clWhite},
+                           Probe{99, 59, clWhite}})
         EXPECT_EQ(form.SurfacePixel(p.x, p.y), p.expected) << p.x << "," << p.y;
     EXPECT_EQ(form.SurfacePixel(100, 0), -1);
 

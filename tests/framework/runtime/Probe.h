@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/runtime/GraphicControl.h"
 #include "framework/runtime/Form.h"
+#include "framework/runtime/GraphicControl.h"
 
 namespace hx::test {
 

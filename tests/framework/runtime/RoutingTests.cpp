@@ -79,15 +79,15 @@ TEST_F(RoutingTest, CaptureSendsMovesAndTheReleaseOutsideToThePressedControlWith
     Press(10, 10);
     EXPECT_EQ(PointerTracker().Capture(), a);
     EXPECT_TRUE(CaptureHeld());
-    Move(190, 90, ssLeft);  // over nothing
-    Move(60, 10, ssLeft);   // over C
+    Move(190, 90, ssLeft); // over nothing
+    Move(60, 10, ssLeft);  // over C
     Release(60, 10);
     EXPECT_EQ(log, (TLog{"down A 10,10", "move A 190,90", "move A 60,10", "up A 60,10"}));
     EXPECT_EQ(PointerTracker().Capture(), nullptr);
     EXPECT_FALSE(CaptureHeld());
 
     log.clear();
-    Move(60, 10);  // free again: the control under the pointer
+    Move(60, 10); // free again: the control under the pointer
     EXPECT_EQ(log, (TLog{"move C 10,10"}));
 }
 
@@ -110,8 +110,7 @@ TEST_F(RoutingTest, DoubleClickGivesOneClickAndOneDoubleClick)
         Release(10, 10);
     };
     doubleClick();
-    EXPECT_EQ(log, (TLog{"down A 10,10", "click A", "up A 10,10", "dblclick A", "down A 10,10 double",
-                         "up A 10,10"}));
+    EXPECT_EQ(log, (TLog{"down A 10,10", "click A", "up A 10,10", "dblclick A", "down A 10,10 double", "up A 10,10"}));
 
     // Without the double-click style the second press is a plain press: two clicks.
     log.clear();
@@ -140,11 +139,11 @@ TEST_F(TrackingTest, CrossingToATouchingControlSendsLeaveThenEnter)
     PointerAt(49, 5);
     EXPECT_EQ(PointerTracker().MouseControl(), a);
     PointerAt(50, 5);
-    PointerAt(51, 5);  // same control: nothing
+    PointerAt(51, 5); // same control: nothing
     c->SetEnabled(false);
-    PointerAt(49, 5);  // back over A
-    PointerAt(60, 5);  // disabled controls are tracked too
-    PointerAt(150, 90); // the form's background
+    PointerAt(49, 5);                         // back over A
+    PointerAt(60, 5);                         // disabled controls are tracked too
+    PointerAt(150, 90);                       // the form's background
     platform.SetCursorPos(Point(-500, -500)); // off the window
     PointerTracker().Track();
     EXPECT_EQ(log, (TLog{"enter A", "leave A", "enter C", "leave C", "enter A", "leave A", "enter C", "leave C"}));
@@ -157,9 +156,9 @@ TEST_F(TrackingTest, EveryControlAMoveReachedHearsALeaveThoughTheTrackingNeverFo
 {
     PointerAt(10, 10); // over A
     Move(10, 10);
-    Move(60, 5);   // C
-    Move(40, 40);  // B
-    Move(150, 90); // the form's background
+    Move(60, 5);                                               // C
+    Move(40, 40);                                              // B
+    Move(150, 90);                                             // the form's background
     platform.SetCursorPos(form.ClientToScreen(Point(40, 40))); // the batch ended back over B
     PointerTracker().Track();
     platform.SetCursorPos(Point(-500, -500)); // off the window
@@ -176,8 +175,8 @@ TEST_F(TrackingTest, WhileAControlCapturesOnlyItHearsEnterAndLeave)
     PointerAt(10, 10);
     Press(10, 10);
     log.clear();
-    PointerAt(60, 10);  // over C while A captures: A hears the leave, C hears nothing
-    PointerAt(10, 10);  // back over A: A hears the enter
+    PointerAt(60, 10); // over C while A captures: A hears the leave, C hears nothing
+    PointerAt(10, 10); // back over A: A hears the enter
     PointerAt(60, 10);
     Release(60, 10);
     PointerAt(150, 90); // capture over: C is the old control and hears the leave
@@ -201,7 +200,8 @@ TEST_F(TrackingTest, EnterAndLeaveReachTheParentWithTheControlAsSender)
     child->Perform(CM_MOUSEENTER, 0, 0);
     child->Perform(CM_MOUSELEAVE, 0, 0);
     const auto sender = reinterpret_cast<LPARAM>(child);
-    EXPECT_EQ(parent.Heard, (std::vector<std::pair<unsigned, LPARAM>>{{CM_MOUSEENTER, sender}, {CM_MOUSELEAVE, sender}}));
+    EXPECT_EQ(parent.Heard,
+              (std::vector<std::pair<unsigned, LPARAM>>{{CM_MOUSEENTER, sender}, {CM_MOUSELEAVE, sender}}));
 }
 
 TEST_F(TrackingTest, HintShowsAfterHalfASecondOfRestAndHidesAfterTwoAndAHalf)
@@ -245,18 +245,18 @@ TEST_F(TrackingTest, HintNeedsShowHintAndTextAndRestartsOnAnotherControl)
 {
     a->SetHint("a");
     a->SetShowHint(true);
-    c->SetHint("c");  // ShowHint off (from the form)
+    c->SetHint("c"); // ShowHint off (from the form)
     PointerAt(10, 10);
     platform.Advance(300);
-    PointerAt(60, 10);  // C: no hint, A's is cancelled
+    PointerAt(60, 10); // C: no hint, A's is cancelled
     platform.Advance(1000);
     EXPECT_FALSE(PointerTracker().HintShowing());
-    form.SetShowHint(true);  // C takes its parent's switch
+    form.SetShowHint(true); // C takes its parent's switch
     PointerAt(10, 10);
     PointerAt(60, 10);
     platform.Advance(500);
     EXPECT_EQ(PointerTracker().HintText(), "c");
-    Press(60, 10);  // a press puts it away
+    Press(60, 10); // a press puts it away
     EXPECT_FALSE(PointerTracker().HintShowing());
     Release(60, 10);
 }
@@ -268,7 +268,7 @@ TEST_F(TrackingTest, WindowTakesTheCursorOfTheControlUnderThePointer)
     EXPECT_EQ(form.WindowCursor(), crHandPoint);
     PointerAt(10, 10);
     EXPECT_EQ(form.WindowCursor(), crDefault);
-    form.SetCursor(crCross);  // a control with crDefault shows its parent's
+    form.SetCursor(crCross); // a control with crDefault shows its parent's
     PointerAt(11, 10);
     EXPECT_EQ(form.WindowCursor(), crCross);
     PointerAt(150, 90);
@@ -292,9 +292,9 @@ TEST_F(RoutingTest, RightClickOpensTheNearestPopupMenuAtThePointer)
         form.MouseInput(miDown, mbRight, x, y, ssRight);
         form.MouseInput(miUp, mbRight, x, y, 0);
     };
-    rightClick(60, 10);   // C has its own
-    rightClick(10, 10);   // A: its parent's, the form's
-    rightClick(150, 90);  // the background
+    rightClick(60, 10);  // C has its own
+    rightClick(10, 10);  // A: its parent's, the form's
+    rightClick(150, 90); // the background
     ownMenu->SetAutoPopup(false);
     rightClick(60, 11);
     SetPopupRunner(previous);
@@ -346,9 +346,14 @@ TEST(IsAccelTest, MatchesTheMarkedCharacterWithoutRegardToCase)
         bool expected;
     };
     const Case cases[] = {
-        {'s', "常に手前に表示(&S)", true}, {'S', "&save", true}, {'a', "s&ave", true},
-        {'x', "Exit", false},           {'&', "A&&B", false}, {'b', "A&&&B", true},
-        {'a', "&", false},              {'x', "", false},
+        {'s', "常に手前に表示(&S)", true},
+        {'S', "&save", true},
+        {'a', "s&ave", true},
+        {'x', "Exit", false},
+        {'&', "A&&B", false},
+        {'b', "A&&&B", true},
+        {'a', "&", false},
+        {'x', "", false},
     };
     for (const Case& k : cases)
         EXPECT_EQ(IsAccel(k.ch, k.caption), k.expected) << k.caption << " " << static_cast<char>(k.ch);

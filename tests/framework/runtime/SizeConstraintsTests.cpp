@@ -14,8 +14,8 @@ namespace {
 struct TClampCase {
     const char* Name;
     int MinWidth, MinHeight, MaxWidth, MaxHeight;
-    int Width, Height;            // asked for
-    int WantWidth, WantHeight;    // taken
+    int Width, Height;         // asked for
+    int WantWidth, WantHeight; // taken
 };
 
 class ConstraintsClampTest : public ::testing::TestWithParam<TClampCase> {
@@ -39,15 +39,14 @@ TEST_P(ConstraintsClampTest, SetBoundsTakesTheNearestAllowedSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConstraintsClampTest,
-    ::testing::Values(
-        TClampCase{"NoLimits", 0, 0, 0, 0, 300, 1, 300, 1},
-        TClampCase{"BelowMinimum", 40, 30, 0, 0, 10, 5, 40, 30},
-        TClampCase{"AboveMaximum", 0, 0, 50, 20, 80, 90, 50, 20},
-        TClampCase{"WithinBoth", 10, 10, 100, 100, 60, 70, 60, 70},
-        TClampCase{"OnTheLimits", 10, 10, 100, 100, 100, 10, 100, 10},
-        TClampCase{"OneDimensionOnly", 0, 25, 0, 0, 3, 3, 3, 25},
-        TClampCase{"ZeroSizeUnderMinimum", 1, 1, 0, 0, 0, 0, 1, 1}),
-    [](const auto& info) { return std::string(info.param.Name); });
+                         ::testing::Values(TClampCase{"NoLimits", 0, 0, 0, 0, 300, 1, 300, 1},
+                                           TClampCase{"BelowMinimum", 40, 30, 0, 0, 10, 5, 40, 30},
+                                           TClampCase{"AboveMaximum", 0, 0, 50, 20, 80, 90, 50, 20},
+                                           TClampCase{"WithinBoth", 10, 10, 100, 100, 60, 70, 60, 70},
+                                           TClampCase{"OnTheLimits", 10, 10, 100, 100, 100, 10, 100, 10},
+                                           TClampCase{"OneDimensionOnly", 0, 25, 0, 0, 3, 3, 3, 25},
+                                           TClampCase{"ZeroSizeUnderMinimum", 1, 1, 0, 0, 0, 0, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 class ConstraintsTest : public ::testing::Test {
 protected:

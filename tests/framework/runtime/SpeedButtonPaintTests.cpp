@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Gdi.h"
 #include "framework/runtime/Buttons.h"
 #include "framework/runtime/Form.h"
-#include "framework/graphics/Gdi.h"
 #include "framework/services/RecordingPlatform.h"
 
 namespace hx::test {
@@ -73,20 +73,19 @@ struct FramePixel {
 void ExpectFrame(const TForm& form, const char* what, const std::vector<FramePixel>& pixels)
 {
     for (const FramePixel& p : pixels)
-        EXPECT_EQ(form.SurfacePixel(10 + p.x, 10 + p.y), ColorToRGB(p.color))
-            << what << " at " << p.x << "," << p.y;
+        EXPECT_EQ(form.SurfacePixel(10 + p.x, 10 + p.y), ColorToRGB(p.color)) << what << " at " << p.x << "," << p.y;
 }
 
 TEST_F(SpeedButtonPaintTest, UpPressedAndLatchedFrames)
 {
-    const std::vector<FramePixel> raised{
-        {0, 0, clBtnHighlight}, {38, 0, clBtnHighlight}, {0, 28, clBtnHighlight}, {39, 0, cl3DDkShadow},
-        {39, 29, cl3DDkShadow}, {0, 29, cl3DDkShadow}, {38, 28, clBtnShadow}, {38, 1, clBtnShadow},
-        {1, 28, clBtnShadow}, {1, 1, clBtnFace}, {37, 27, clBtnFace}, {20, 15, clBtnFace}};
-    const std::vector<FramePixel> sunken{
-        {0, 0, clBtnShadow}, {38, 0, clBtnShadow}, {0, 28, clBtnShadow}, {39, 0, clBtnHighlight},
-        {39, 29, clBtnHighlight}, {0, 29, clBtnHighlight}, {1, 1, cl3DDkShadow}, {37, 1, cl3DDkShadow},
-        {1, 27, cl3DDkShadow}, {38, 28, clBtnFace}, {2, 2, clBtnFace}, {20, 15, clBtnFace}};
+    const std::vector<FramePixel> raised{{0, 0, clBtnHighlight}, {38, 0, clBtnHighlight}, {0, 28, clBtnHighlight},
+                                         {39, 0, cl3DDkShadow},  {39, 29, cl3DDkShadow},  {0, 29, cl3DDkShadow},
+                                         {38, 28, clBtnShadow},  {38, 1, clBtnShadow},    {1, 28, clBtnShadow},
+                                         {1, 1, clBtnFace},      {37, 27, clBtnFace},     {20, 15, clBtnFace}};
+    const std::vector<FramePixel> sunken{{0, 0, clBtnShadow},     {38, 0, clBtnShadow},     {0, 28, clBtnShadow},
+                                         {39, 0, clBtnHighlight}, {39, 29, clBtnHighlight}, {0, 29, clBtnHighlight},
+                                         {1, 1, cl3DDkShadow},    {37, 1, cl3DDkShadow},    {1, 27, cl3DDkShadow},
+                                         {38, 28, clBtnFace},     {2, 2, clBtnFace},        {20, 15, clBtnFace}};
     ExpectFrame(form, "up", raised);
 
     form.MouseInput(miDown, mbLeft, 20, 20, ssLeft);
@@ -196,13 +195,34 @@ TEST_F(SpeedButtonPaintTest, LayoutPlacesGlyphAndCaptionByMarginAndSpacing)
     };
     const std::vector<Case> cases{
         {"left, margin 2", 75, 25, blGlyphLeft, 2, 4, true, {2, 4}, {22, 4 + (16 - th) / 2}},
-        {"left, centred", 75, 25, blGlyphLeft, -1, 4, true, {(75 - 20 - tw) / 2, 4},
+        {"left, centred",
+         75,
+         25,
+         blGlyphLeft,
+         -1,
+         4,
+         true,
+         {(75 - 20 - tw) / 2, 4},
          {(75 - 20 - tw) / 2 + 20, 4 + (16 - th) / 2}},
         {"left, spacing -2", 75, 25, blGlyphLeft, 0, -2, true, {0, 4}, {14, 4 + (16 - th) / 2}},
         {"right, margin 2", 75, 25, blGlyphRight, 2, 4, true, {57, 4}, {75 - 2 - 20 - tw, 4 + (16 - th) / 2}},
-        {"top, margin 3", 75, 50, blGlyphTop, 3, 4, true, {(75 - sx) / 2 + (sx - 16) / 2, 3},
+        {"top, margin 3",
+         75,
+         50,
+         blGlyphTop,
+         3,
+         4,
+         true,
+         {(75 - sx) / 2 + (sx - 16) / 2, 3},
          {(75 - sx) / 2 + (sx - tw) / 2, 23}},
-        {"bottom, margin 3", 75, 50, blGlyphBottom, 3, 4, true, {(75 - sx) / 2 + (sx - 16) / 2, 31},
+        {"bottom, margin 3",
+         75,
+         50,
+         blGlyphBottom,
+         3,
+         4,
+         true,
+         {(75 - sx) / 2 + (sx - 16) / 2, 31},
          {(75 - sx) / 2 + (sx - tw) / 2, 50 - 3 - 20 - th}},
         {"caption only, top", 75, 50, blGlyphTop, -1, 4, false, {}, {(75 - tw) / 2, (50 - th) / 2}},
     };

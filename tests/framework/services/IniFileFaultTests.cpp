@@ -100,7 +100,7 @@ TEST(IniFileFault, FolderInPlaceOfTheFileReadsAsMissing)
     TTempFolder folder;
     const std::string path = folder.File("Hexatint91.ini");
     std::filesystem::create_directory(path);
-    WriteBytes(path + "/FRON=0", "");  // names inside the folder are not lines of a file
+    WriteBytes(path + "/FRON=0", ""); // names inside the folder are not lines of a file
     TIniFile ini(path);
     EXPECT_TRUE(ini.ReadBool("SET", "FRON", true));
     EXPECT_EQ(ini.ReadString("SET", "FRON", "<default>"), "<default>");
@@ -144,7 +144,7 @@ TEST(IniFileFault, TwentyWritersAtOnceLeaveOneWholeFile)
     const std::string path = folder.File("Hexatint91.ini");
     const std::string head = "; kept\n[Other]\nA=1\n";
     const std::string tail = "[Tail]\nB=" + std::string(20000, 'b') + "\n";
-    const std::string before = head + tail;  // no [SET] yet: the first writers add it
+    const std::string before = head + tail; // no [SET] yet: the first writers add it
     const std::string with0 = head + tail + "[SET]\nFRON=0\n";
     const std::string with1 = head + tail + "[SET]\nFRON=1\n";
     WriteBytes(path, before);
@@ -160,7 +160,7 @@ TEST(IniFileFault, TwentyWritersAtOnceLeaveOneWholeFile)
         if (child == 0) {
             ::close(go[1]);
             char byte;
-            if (::read(go[0], &byte, 1) != 0)  // released together when the pipe closes
+            if (::read(go[0], &byte, 1) != 0) // released together when the pipe closes
                 ::_exit(3);
             try {
                 TIniFile ini(path);
@@ -224,12 +224,14 @@ TEST(IniFileFault, NotARegularFileReadsAsMissingAtOnceAndIsNeverWritten)
              ASSERT_EQ(::mkfifo((f + "/pipe").c_str(), 0600), 0);
              std::filesystem::create_symlink("pipe", p);
          }},
-        {"link to /dev/zero", [](const std::string& p, const std::string&) { std::filesystem::create_symlink("/dev/zero", p); }},
-        {"link to /dev/null", [](const std::string& p, const std::string&) { std::filesystem::create_symlink("/dev/null", p); }},
+        {"link to /dev/zero",
+         [](const std::string& p, const std::string&) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"link to /dev/null",
+         [](const std::string& p, const std::string&) { std::filesystem::create_symlink("/dev/null", p); }},
         {"socket",
          [](const std::string& p, const std::string&) {
              const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-             sockaddr_un address {};
+             sockaddr_un address{};
              address.sun_family = AF_UNIX;
              std::strncpy(address.sun_path, p.c_str(), sizeof address.sun_path - 1);
              ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
@@ -266,7 +268,7 @@ TEST(IniFileFault, NotARegularFileReadsAsMissingAtOnceAndIsNeverWritten)
 // The largest resident size of this process so far, in KiB.
 long PeakKiB()
 {
-    rusage usage {};
+    rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
@@ -304,7 +306,7 @@ TEST(IniFileFault, OneSizeLimitForReadingAndWriting)
     {
         TIniFile ini(path);
         EXPECT_TRUE(ini.ReadBool("SET", "FRON", false));
-        ini.WriteBool("SET", "FRON", false);  // same length: still within the limit
+        ini.WriteBool("SET", "FRON", false); // same length: still within the limit
         EXPECT_FALSE(ini.ReadBool("SET", "FRON", true));
         EXPECT_THROW(ini.WriteString("SET", "FRON", "10"), EIniFileException);
         EXPECT_EQ(ReadBytes(path), filler + "[SET]\nFRON=0\n");

@@ -22,7 +22,7 @@ struct TReadCase {
     std::string File;
     const char* Section;
     const char* Key;
-    std::string Expected;  // "<default>" when the default comes back
+    std::string Expected; // "<default>" when the default comes back
 };
 
 TEST(IniFileRead, LookupRules)
@@ -50,8 +50,8 @@ TEST(IniFileRead, LookupRules)
         {"missing section", "[T]\nK=1\n", "S", "K", "<default>"},
         {"empty file", "", "S", "K", "<default>"},
         {"comment-looking lines are plain keys", "[S]\n;K=1\nK=2\n", "S", "K", "2"},
-        {"garbage around a good section",
-         Bytes("\xFF\xFE\x00\x01junk\r\r\n[\x80]\n=\n[S]\nK=ok\n\x00\x00"), "S", "K", "ok"},
+        {"garbage around a good section", Bytes("\xFF\xFE\x00\x01junk\r\r\n[\x80]\n=\n[S]\nK=ok\n\x00\x00"), "S", "K",
+         "ok"},
     };
     TTempFolder folder;
     const std::string path = folder.File("read.ini");
@@ -68,7 +68,7 @@ TEST(IniFileRead, MissingFileOrFolderGivesTheDefault)
     EXPECT_EQ(TIniFile(folder.File("none.ini")).ReadString("SET", "FRON", "d"), "d");
     EXPECT_EQ(TIniFile(folder.File("no/such/folder.ini")).ReadInteger("SET", "FRON", 42), 42);
     EXPECT_TRUE(TIniFile(folder.File("none.ini")).ReadBool("SET", "FRON", true));
-    EXPECT_EQ(folder.Listing(), "");  // reading creates nothing
+    EXPECT_EQ(folder.Listing(), ""); // reading creates nothing
 }
 
 TEST(IniFileRead, LongValueIsCutTo2047Bytes)
@@ -124,19 +124,41 @@ struct TIntCase {
 TEST(IniFileRead, IntegerRule)
 {
     const TIntCase cases[] = {
-        {"1", true, 1},          {"2", true, 2},           {"-1", true, -1},
-        {"$10", true, 16},       {"0x1f", true, 31},       {"0", true, 0},
-        {"00", true, 0},         {" 7", true, 7},          {"+3", true, 3},
-        {"abc", false, 0},       {"", false, 0},           {"7x", false, 0},
+        {"1", true, 1},
+        {"2", true, 2},
+        {"-1", true, -1},
+        {"$10", true, 16},
+        {"0x1f", true, 31},
+        {"0", true, 0},
+        {"00", true, 0},
+        {" 7", true, 7},
+        {"+3", true, 3},
+        {"abc", false, 0},
+        {"", false, 0},
+        {"7x", false, 0},
         {"99999999999", false, 0},
-        {"x1F", true, 31},       {"X1f", true, 31},        {"0XfF", true, 255},
-        {"-$10", true, -16},     {"+0x10", true, 16},      {"  -5", true, -5},
-        {"2147483647", true, 2147483647},                  {"-2147483648", true, -2147483647 - 1},
-        {"2147483648", false, 0}, {"-2147483649", false, 0},
-        {"$FFFFFFFF", true, -1}, {"$100000000", false, 0}, {"$", false, 0},
-        {"0x", false, 0},        {"-", false, 0},          {"+-1", false, 0},
-        {"7 ", false, 0},        {"\t7", false, 0},        {"1.5", false, 0},
-        {"yes", false, 0},       {"true", false, 0},       {"$1g", false, 0},
+        {"x1F", true, 31},
+        {"X1f", true, 31},
+        {"0XfF", true, 255},
+        {"-$10", true, -16},
+        {"+0x10", true, 16},
+        {"  -5", true, -5},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"$FFFFFFFF", true, -1},
+        {"$100000000", false, 0},
+        {"$", false, 0},
+        {"0x", false, 0},
+        {"-", false, 0},
+        {"+-1", false, 0},
+        {"7 ", false, 0},
+        {"\t7", false, 0},
+        {"1.5", false, 0},
+        {"yes", false, 0},
+        {"true", false, 0},
+        {"$1g", false, 0},
         {"00000000000000000001", true, 1},
     };
     for (const TIntCase& c : cases) {
@@ -149,7 +171,7 @@ TEST(IniFileRead, IntegerRule)
         if (c.Converts)
             EXPECT_EQ(value, c.Value);
         else
-            EXPECT_EQ(value, 12345);  // untouched on failure
+            EXPECT_EQ(value, 12345); // untouched on failure
     }
 }
 
@@ -157,13 +179,13 @@ TEST(IniFileRead, BooleansFollowTheIntegerRule)
 {
     struct TBoolCase {
         const char* Value;
-        int WhenDefaultFalse;  // ReadBool with default false / true
+        int WhenDefaultFalse; // ReadBool with default false / true
         int WhenDefaultTrue;
     };
     const TBoolCase cases[] = {
-        {"1", 1, 1},   {"2", 1, 1},    {"-1", 1, 1},  {"$10", 1, 1}, {"0x1f", 1, 1}, {"5", 1, 1},
-        {"0", 0, 0},   {"00", 0, 0},   {" 0 ", 0, 0}, {"\"0\"", 0, 0},
-        {"abc", 0, 1}, {"", 0, 1},     {"yes", 0, 1}, {"true", 0, 1}, {"7x", 0, 1},
+        {"1", 1, 1},   {"2", 1, 1}, {"-1", 1, 1},  {"$10", 1, 1},  {"0x1f", 1, 1},
+        {"5", 1, 1},   {"0", 0, 0}, {"00", 0, 0},  {" 0 ", 0, 0},  {"\"0\"", 0, 0},
+        {"abc", 0, 1}, {"", 0, 1},  {"yes", 0, 1}, {"true", 0, 1}, {"7x", 0, 1},
     };
     TTempFolder folder;
     const std::string path = folder.File("Hexatint91.ini");

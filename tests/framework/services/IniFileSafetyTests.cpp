@@ -34,11 +34,20 @@ constexpr gid_t kNogroup = 65534;
 
 // A result that means the case cannot run here; the reason follows the prefix.
 const std::string kSkip = "skip: ";
-std::string Skip(const std::string& why) { return kSkip + why; }
-bool Skipped(const std::string& result) { return result.rfind(kSkip, 0) == 0; }
+std::string Skip(const std::string& why)
+{
+    return kSkip + why;
+}
+bool Skipped(const std::string& result)
+{
+    return result.rfind(kSkip, 0) == 0;
+}
 
 // Who the child runs as, for the reasons of skipped cases.
-std::string UserName() { return ::geteuid() == 0 ? "nobody" : "uid " + std::to_string(::geteuid()); }
+std::string UserName()
+{
+    return ::geteuid() == 0 ? "nobody" : "uid " + std::to_string(::geteuid());
+}
 
 // Runs fn in a child process as an unprivileged user (nobody:nogroup when we are root, else
 // ourselves) and returns the text it produced; an exception escaping fn is reported as
@@ -52,8 +61,8 @@ std::string RunUnprivileged(const std::function<std::string()>& fn)
     if (child == 0) {
         ::close(channel[0]);
         std::string result;
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNogroup) != 0 ||
-                                 ::setuid(kNobody) != 0 || ::getuid() != kNobody))
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0 ||
+                                 ::getuid() != kNobody))
             result = Skip(std::string("root could not become nobody: ") + std::strerror(errno));
         else {
             try {
@@ -83,7 +92,7 @@ std::string RunUnprivileged(const std::function<std::string()>& fn)
 std::string CreateRefusal(const std::string& folder)
 {
     if (::access(folder.c_str(), X_OK) != 0)
-        return "folder not reachable";  // the test itself would be wrong
+        return "folder not reachable"; // the test itself would be wrong
     const std::string probe = folder + "/probe";
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd >= 0) {
@@ -131,7 +140,7 @@ TEST(IniFileSafety, ReadOnlyFolderWithWritableFileIsRewrittenInPlace)
     WriteBytes(path, "; keep me\r\n[SET]\r\nFRON=1\r\n[Other]\r\nX=y\r\n");
     ::chmod(path.c_str(), 0666);
     ::chmod(folder.Path().c_str(), 0555);
-    struct stat before {};
+    struct stat before { };
     ::stat(path.c_str(), &before);
     const std::string result = RunUnprivileged([&] {
         const std::string why = CreateRefusal(folder.Path());
@@ -144,7 +153,7 @@ TEST(IniFileSafety, ReadOnlyFolderWithWritableFileIsRewrittenInPlace)
         GTEST_SKIP() << result;
     EXPECT_EQ(result, "written");
     EXPECT_EQ(ReadBytes(path), "; keep me\r\n[SET]\r\nFRON=0\r\n[Other]\r\nX=y\r\n");
-    struct stat after {};
+    struct stat after { };
     ::stat(path.c_str(), &after);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode & 07777, 0666u);
@@ -189,7 +198,7 @@ TEST(IniFileSafety, UnreadableFileGivesTheDefaultAndIsNotOverwritten)
     ::chmod(folder.Path().c_str(), 0777);
     const std::string path = folder.File("Hexatint91.ini");
     WriteBytes(path, "[SET]\nFRON=0\n");
-    ::chmod(path.c_str(), 0222);  // writable but not readable: a write would lose the rest
+    ::chmod(path.c_str(), 0222); // writable but not readable: a write would lose the rest
     const std::string result = RunUnprivileged([&] {
         if (::access(path.c_str(), R_OK) == 0)
             return Skip("a write-only file is readable for " + UserName());
@@ -206,7 +215,7 @@ TEST(IniFileSafety, UnreadableFileGivesTheDefaultAndIsNotOverwritten)
     if (Skipped(result))
         GTEST_SKIP() << result;
     EXPECT_EQ(result, "default, refused");
-    ::chmod(path.c_str(), 0644);  // readable again, for the look below when not run by root
+    ::chmod(path.c_str(), 0644); // readable again, for the look below when not run by root
     EXPECT_EQ(ReadBytes(path), "[SET]\nFRON=0\n");
 }
 
@@ -246,8 +255,7 @@ TEST(IniFileSafety, WriterKilledAtAnyMomentNeverLeavesATornFile)
                     writer.WriteString("Big", "Data", valueB);
                     writer.WriteString("Big", "Data", valueA);
                 }
-            } catch (...) {
-            }
+            } catch (...) { }
             ::_exit(1);
         }
         char byte = 0;

@@ -17,7 +17,7 @@ using test::WriteBytes;
 
 mode_t ModeOf(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     ::stat(path.c_str(), &st);
     return st.st_mode & 07777;
 }
@@ -36,25 +36,21 @@ TEST(IniFileWrite, KeepsEveryOtherByte)
     const TWriteCase cases[] = {
         {"no file", "", "SET", "FRON", "1", "[SET]\nFRON=1\n"},
         {"existing key replaced, CRLF and comments kept",
-         "; settings\r\n\r\n[Other]\r\nA = 'x' \r\n\r\n[SET]\r\n  fron = 0 \r\nB=2\r\n",
-         "SET", "FRON", "1",
+         "; settings\r\n\r\n[Other]\r\nA = 'x' \r\n\r\n[SET]\r\n  fron = 0 \r\nB=2\r\n", "SET", "FRON", "1",
          "; settings\r\n\r\n[Other]\r\nA = 'x' \r\n\r\n[SET]\r\nfron=1\r\nB=2\r\n"},
-        {"missing key after the section's last entry, before the blank line",
-         "[SET]\nA=1\n\n[Next]\nB=2\n", "SET", "FRON", "0",
-         "[SET]\nA=1\nFRON=0\n\n[Next]\nB=2\n"},
-        {"missing key in a section that ends the file without a break",
-         "[SET]\r\nA=1", "SET", "FRON", "1", "[SET]\r\nA=1\r\nFRON=1\r\n"},
-        {"missing key in an empty section", "[SET]\n[X]\n", "set", "FRON", "1",
-         "[SET]\nFRON=1\n[X]\n"},
+        {"missing key after the section's last entry, before the blank line", "[SET]\nA=1\n\n[Next]\nB=2\n", "SET",
+         "FRON", "0", "[SET]\nA=1\nFRON=0\n\n[Next]\nB=2\n"},
+        {"missing key in a section that ends the file without a break", "[SET]\r\nA=1", "SET", "FRON", "1",
+         "[SET]\r\nA=1\r\nFRON=1\r\n"},
+        {"missing key in an empty section", "[SET]\n[X]\n", "set", "FRON", "1", "[SET]\nFRON=1\n[X]\n"},
         {"missing section appended", "# comment\n[Other]\nA=1\n", "SET", "FRON", "1",
          "# comment\n[Other]\nA=1\n[SET]\nFRON=1\n"},
-        {"missing section appended with the file's CRLF, after a last line without a break",
-         "[Other]\r\nA=1", "SET", "FRON", "0", "[Other]\r\nA=1\r\n[SET]\r\nFRON=0\r\n"},
+        {"missing section appended with the file's CRLF, after a last line without a break", "[Other]\r\nA=1", "SET",
+         "FRON", "0", "[Other]\r\nA=1\r\n[SET]\r\nFRON=0\r\n"},
         {"BOM kept", "\xEF\xBB\xBF[SET]\nFRON=0\n", "SET", "FRON", "1", "\xEF\xBB\xBF[SET]\nFRON=1\n"},
-        {"first of duplicate keys and sections written",
-         "[S]\nK=a\nK=b\n[s]\nK=c\n", "S", "K", "z", "[S]\nK=z\nK=b\n[s]\nK=c\n"},
-        {"garbage lines kept",
-         "\xFF\x01\r junk\n[SET]\n\x80\x81=\x82\n", "SET", "FRON", "1",
+        {"first of duplicate keys and sections written", "[S]\nK=a\nK=b\n[s]\nK=c\n", "S", "K", "z",
+         "[S]\nK=z\nK=b\n[s]\nK=c\n"},
+        {"garbage lines kept", "\xFF\x01\r junk\n[SET]\n\x80\x81=\x82\n", "SET", "FRON", "1",
          "\xFF\x01\r junk\n[SET]\n\x80\x81=\x82\nFRON=1\n"},
     };
     TTempFolder folder;
@@ -68,7 +64,7 @@ TEST(IniFileWrite, KeepsEveryOtherByte)
         ini.WriteString(c.Section, c.Key, c.Value);
         EXPECT_EQ(ReadBytes(path), c.After);
         EXPECT_EQ(ini.ReadString(c.Section, c.Key, "<default>"), c.Value);
-        EXPECT_EQ(folder.Listing(), "Hexatint91.ini;");  // no temporary file left
+        EXPECT_EQ(folder.Listing(), "Hexatint91.ini;"); // no temporary file left
     }
 }
 
@@ -109,10 +105,10 @@ TEST(IniFileWrite, ReplacesTheFileRatherThanRewritingIt)
     TTempFolder folder;
     const std::string path = folder.File("s.ini");
     WriteBytes(path, "[SET]\nFRON=1\n");
-    struct stat before {};
+    struct stat before { };
     ::stat(path.c_str(), &before);
     TIniFile(path).WriteBool("SET", "FRON", false);
-    struct stat after {};
+    struct stat after { };
     ::stat(path.c_str(), &after);
     EXPECT_NE(before.st_ino, after.st_ino);
 }

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/services/Clipboard.h"
 #include "framework/core/Exception.h"
+#include "framework/services/Clipboard.h"
 #include "framework/services/QtPlatform.h"
 #include "framework/services/RecordingPlatform.h"
 #include "framework/services/Timer.h"
@@ -35,11 +35,11 @@ TEST(RecordingPlatform, AdvanceFiresDueTimersInOrder)
     std::string order;
     const int a = platform.StartTimer(30, [&] { order += "a"; });
     const int b = platform.StartTimer(20, [&] { order += "b"; });
-    platform.Advance(60);  // b@20 a@30 b@40 a@60 b@60 (tie: the older one first)
+    platform.Advance(60); // b@20 a@30 b@40 a@60 b@60 (tie: the older one first)
     EXPECT_EQ(order, "babab");
-    platform.FireTimer(b);  // one extra tick, period unchanged
+    platform.FireTimer(b); // one extra tick, period unchanged
     platform.StopTimer(a);
-    platform.FireTimer(a);  // stopped: nothing
+    platform.FireTimer(a); // stopped: nothing
     EXPECT_EQ(order, "bababb");
     EXPECT_FALSE(platform.IsRunning(a));
     EXPECT_EQ(platform.Interval(a), 0);

@@ -18,13 +18,13 @@ public:
     {
         std::string pattern = "/tmp/hx-services-XXXXXX";
         FPath = ::mkdtemp(pattern.data());
-        ::chmod(FPath.c_str(), 0755);  // reachable for the unprivileged children of tests
+        ::chmod(FPath.c_str(), 0755); // reachable for the unprivileged children of tests
     }
     ~TTempFolder()
     {
         std::error_code ignored;
-        std::filesystem::permissions(FPath, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::permissions(FPath, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
         std::filesystem::remove_all(FPath, ignored);
     }
     TTempFolder(const TTempFolder&) = delete;

@@ -70,12 +70,12 @@ TEST_F(TimerTest, IntervalChangeRestartsThePeriodButTheSameValueDoesNot)
     timer.SetInterval(100);
     timer.SetOnTimer(Counter());
     Platform.Advance(90);
-    timer.SetInterval(100);  // unchanged: the period goes on
+    timer.SetInterval(100); // unchanged: the period goes on
     Platform.Advance(10);
     EXPECT_EQ(Senders.size(), 1u);
 
     Platform.Advance(90);
-    timer.SetInterval(50);  // 90 ms into a period: starts afresh at 50
+    timer.SetInterval(50); // 90 ms into a period: starts afresh at 50
     Platform.Advance(49);
     EXPECT_EQ(Senders.size(), 1u);
     Platform.Advance(1);
@@ -108,7 +108,7 @@ TEST_F(TimerTest, NoTimerLeftRaisesAndStaysStopped)
     EXPECT_EQ(TTimer::RunningCount(), 0);
 
     Platform.SetTimersUnavailable(false);
-    timer.SetEnabled(true);  // asking again, once the platform has timers, gets one
+    timer.SetEnabled(true); // asking again, once the platform has timers, gets one
     EXPECT_TRUE(timer.Running());
 }
 
@@ -121,7 +121,7 @@ TEST_F(TimerTest, RunningCountFollowsEveryTimer)
     a->SetOnTimer(Counter());
     b->SetOnTimer(Counter());
     EXPECT_EQ(TTimer::RunningCount(), 2);
-    a->SetInterval(5);  // restart: still one timer
+    a->SetInterval(5); // restart: still one timer
     EXPECT_EQ(TTimer::RunningCount(), 2);
     b->SetEnabled(false);
     EXPECT_EQ(TTimer::RunningCount(), 1);

@@ -28,39 +28,38 @@ std::string ReadError(TComponent& root, const std::string& text, const std::stri
     return "no error";
 }
 
-const char* const kEditorBody =
-    "  object Actions1: TActionList\n"
-    "    object BoldAction: TAction\n"
-    "      Caption = 'Bold'\n"
-    "      GroupIndex = 1\n"
-    "      Checked = True\n"
-    "      Hint = 'Heavier'\n"
-    "      ShortCut = 16450\n"
-    "    end\n"
-    "  end\n"
-    "  object Bold1: TSpeedButton\n"
-    "    Left = 4\n"
-    "    Top = 4\n"
-    "    Width = 25\n"
-    "    Height = 25\n"
-    "    Action = BoldAction\n"
-    "    Constraints.MaxWidth = 30\n"
-    "    Constraints.MinHeight = 20\n"
-    "  end\n"
-    "  object Plain1: TSpeedButton\n"
-    "    Left = 40\n"
-    "    Top = 4\n"
-    "    Width = 25\n"
-    "    Height = 25\n"
-    "    BiDiMode = bdLeftToRight\n"
-    "    Caption = 'Plain'\n"
-    "    ParentBiDiMode = False\n"
-    "  end\n"
-    "  object Menu1: TPopupMenu\n"
-    "    object BoldItem: TMenuItem\n"
-    "      Action = BoldAction\n"
-    "    end\n"
-    "  end\n";
+const char* const kEditorBody = "  object Actions1: TActionList\n"
+                                "    object BoldAction: TAction\n"
+                                "      Caption = 'Bold'\n"
+                                "      GroupIndex = 1\n"
+                                "      Checked = True\n"
+                                "      Hint = 'Heavier'\n"
+                                "      ShortCut = 16450\n"
+                                "    end\n"
+                                "  end\n"
+                                "  object Bold1: TSpeedButton\n"
+                                "    Left = 4\n"
+                                "    Top = 4\n"
+                                "    Width = 25\n"
+                                "    Height = 25\n"
+                                "    Action = BoldAction\n"
+                                "    Constraints.MaxWidth = 30\n"
+                                "    Constraints.MinHeight = 20\n"
+                                "  end\n"
+                                "  object Plain1: TSpeedButton\n"
+                                "    Left = 40\n"
+                                "    Top = 4\n"
+                                "    Width = 25\n"
+                                "    Height = 25\n"
+                                "    BiDiMode = bdLeftToRight\n"
+                                "    Caption = 'Plain'\n"
+                                "    ParentBiDiMode = False\n"
+                                "  end\n"
+                                "  object Menu1: TPopupMenu\n"
+                                "    object BoldItem: TMenuItem\n"
+                                "      Action = BoldAction\n"
+                                "    end\n"
+                                "  end\n";
 
 class ActionStreaming : public testing::Test {
 protected:
@@ -130,18 +129,17 @@ TEST_F(ActionStreaming, AControlsOwnValueWinsOverItsActionsAndIsWritten)
 
 TEST_F(ActionStreaming, DefaultsAndOldDescriptionsWriteNoneOfTheNewProperties)
 {
-    const char* const old =
-        "object Old: TForm\n"
-        "  object Pen1: TSpeedButton\n"
-        "    Left = 4\n"
-        "    Top = 4\n"
-        "    Width = 25\n"
-        "    Height = 25\n"
-        "    Caption = '&Pen'\n"
-        "    GroupIndex = 1\n"
-        "    Down = True\n"
-        "  end\n"
-        "end\n";
+    const char* const old = "object Old: TForm\n"
+                            "  object Pen1: TSpeedButton\n"
+                            "    Left = 4\n"
+                            "    Top = 4\n"
+                            "    Width = 25\n"
+                            "    Height = 25\n"
+                            "    Caption = '&Pen'\n"
+                            "    GroupIndex = 1\n"
+                            "    Down = True\n"
+                            "  end\n"
+                            "end\n";
     TForm form(nullptr);
     ReadComponent(&form, old, "Old.form");
     auto* pen = dynamic_cast<TSpeedButton*>(form.FindComponent("Pen1"));
@@ -173,14 +171,13 @@ TEST_F(ActionStreaming, AReferenceReachesAnActionOfAnotherForm)
                   "  end\n"
                   "end\n",
                   "Shared.form");
-    const std::string button =
-        "  object Save1: TSpeedButton\n"
-        "    Left = 0\n"
-        "    Top = 0\n"
-        "    Width = 25\n"
-        "    Height = 25\n"
-        "    Action = Shared.SaveAction\n"
-        "  end\n";
+    const std::string button = "  object Save1: TSpeedButton\n"
+                               "    Left = 0\n"
+                               "    Top = 0\n"
+                               "    Width = 25\n"
+                               "    Height = 25\n"
+                               "    Action = Shared.SaveAction\n"
+                               "  end\n";
     TForm form(nullptr);
     ReadComponent(&form, "object Tools: TForm\n" + button + "end\n", "Tools.form");
     auto* save = dynamic_cast<TSpeedButton*>(form.FindComponent("Save1"));

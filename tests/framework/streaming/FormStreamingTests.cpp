@@ -31,37 +31,36 @@ protected:
 };
 
 // Every value kind, each away from its default, with nested children and a long binary.
-const char* const kEveryKind =
-    "object Sample1: TSampleForm\n"
-    "  Size = -42\n"
-    "  Flag = False\n"
-    "  Shade = shDark\n"
-    "  Marks = [mkBold, mkUnderline]\n"
-    "  Caption = 'It''s ＭＳ Ｐゴシック'#13#10'next'\n"
-    "  Color = $0080FF33\n"
-    "  Cursor = crHandPoint\n"
-    "  Charset = SHIFTJIS_CHARSET\n"
-    "  Pen.Width = 3\n"
-    "  Pen.Color = clBtnShadow\n"
-    "  Pen.Name = ''\n"
-    "  Pen.Marks = [mkItalic]\n"
-    "  Focus = Item3\n"
-    "  Data = {\n"
-    "    89504E470D0A1A0A0000000D49484452000000010000000108060000001F15C4\n"
-    "    89}\n"
-    "  OnCreate = FormCreate\n"
-    "  OnClose = FormClose\n"
-    "  object Item1: TItem\n"
-    "    Tag = 7\n"
-    "    Buddy = Item3\n"
-    "    object Item2: TItem\n"
-    "      OnClick = ItemClick\n"
-    "    end\n"
-    "  end\n"
-    "  object Item3: TItem\n"
-    "    Tag = 2147483647\n"
-    "  end\n"
-    "end\n";
+const char* const kEveryKind = "object Sample1: TSampleForm\n"
+                               "  Size = -42\n"
+                               "  Flag = False\n"
+                               "  Shade = shDark\n"
+                               "  Marks = [mkBold, mkUnderline]\n"
+                               "  Caption = 'It''s ＭＳ Ｐゴシック'#13#10'next'\n"
+                               "  Color = $0080FF33\n"
+                               "  Cursor = crHandPoint\n"
+                               "  Charset = SHIFTJIS_CHARSET\n"
+                               "  Pen.Width = 3\n"
+                               "  Pen.Color = clBtnShadow\n"
+                               "  Pen.Name = ''\n"
+                               "  Pen.Marks = [mkItalic]\n"
+                               "  Focus = Item3\n"
+                               "  Data = {\n"
+                               "    89504E470D0A1A0A0000000D49484452000000010000000108060000001F15C4\n"
+                               "    89}\n"
+                               "  OnCreate = FormCreate\n"
+                               "  OnClose = FormClose\n"
+                               "  object Item1: TItem\n"
+                               "    Tag = 7\n"
+                               "    Buddy = Item3\n"
+                               "    object Item2: TItem\n"
+                               "      OnClick = ItemClick\n"
+                               "    end\n"
+                               "  end\n"
+                               "  object Item3: TItem\n"
+                               "    Tag = 2147483647\n"
+                               "  end\n"
+                               "end\n";
 
 TEST_F(FormStreaming, ReadingThenWritingGivesTheSameText)
 {
@@ -178,7 +177,8 @@ TEST_F(FormStreaming, PropertiesKeepTheirDeclaredOrder)
     };
     const TClassInfo* re = TClassInfo::Of<TReordered>("TReordered", info)
                                .Inherit("Color", "Size")
-                               .Int("Extra", [](TReordered&) { return 1; }, [](TReordered&, int) {})
+                               .Int(
+                                   "Extra", [](TReordered&) { return 1; }, [](TReordered&, int) {})
                                .Inherit("OnCreate");
     names.clear();
     for (const TPropInfo& p : re->Properties())
@@ -252,16 +252,16 @@ TEST_F(FormStreaming, AFallbackBindsHandlersTheMethodTableLacks)
     std::vector<std::string> called;
     TFormReader reader;
     reader.SetFallbackHandler([&](const std::string& name) { return [&called, name] { called.push_back(name); }; });
-    reader.Read(&form,
-                "object F: TMainForm1\n  OnClose = Whatever\n  OnCreate = FormCreate\nend\n", "f.hxf");
+    reader.Read(&form, "object F: TMainForm1\n  OnClose = Whatever\n  OnCreate = FormCreate\nend\n", "f.hxf");
     EXPECT_EQ(reader.RootClassName(), "TMainForm1");
     TCloseAction action = caHide;
     form.OnClose(&form, action);
     form.OnCreate(&form);
     EXPECT_EQ(called, std::vector<std::string>{"Whatever"});
     EXPECT_EQ(form.Calls, std::vector<std::string>{"FormCreate"});
-    EXPECT_EQ(WriteComponent(&form, reader.RootClassName()),
-              "object F: TMainForm1\n  Flag = False\n  Caption = ''\n  OnCreate = FormCreate\n  OnClose = Whatever\nend\n");
+    EXPECT_EQ(
+        WriteComponent(&form, reader.RootClassName()),
+        "object F: TMainForm1\n  Flag = False\n  Caption = ''\n  OnCreate = FormCreate\n  OnClose = Whatever\nend\n");
 }
 
 TEST_F(FormStreaming, RegistryFindsClassesAndListsPalettePages)

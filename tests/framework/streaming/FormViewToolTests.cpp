@@ -5,9 +5,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -51,19 +51,18 @@ void WriteFile(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-const char* const kSmallForm =
-    "object Small: TMainForm1\n"
-    "  Left = 0\n"
-    "  Top = 0\n"
-    "  Caption = 'small'\n"
-    "  ClientHeight = 12\n"
-    "  ClientWidth = 30\n"
-    "  Color = $00336699\n"
-    "  OldCreateOrder = False\n"
-    "  OnCreate = FormCreate\n"
-    "  PixelsPerInch = 96\n"
-    "  TextHeight = 13\n"
-    "end\n";
+const char* const kSmallForm = "object Small: TMainForm1\n"
+                               "  Left = 0\n"
+                               "  Top = 0\n"
+                               "  Caption = 'small'\n"
+                               "  ClientHeight = 12\n"
+                               "  ClientWidth = 30\n"
+                               "  Color = $00336699\n"
+                               "  OldCreateOrder = False\n"
+                               "  OnCreate = FormCreate\n"
+                               "  PixelsPerInch = 96\n"
+                               "  TextHeight = 13\n"
+                               "end\n";
 
 TEST(FormViewTool, RendersTheClientAreaToPngWithoutADisplay)
 {
@@ -135,9 +134,9 @@ TEST(FormViewTool, RefusesFilesThatAreNotRegularOrTooLarge)
         std::string File;
         std::string Message;
     };
-    for (const TCase& c : {TCase{"/dev/zero", "/dev/zero:1:1: Not a regular file\n"},
-                           TCase{fifo, fifo + ":1:1: Not a regular file\n"},
-                           TCase{sparse, sparse + ":1:1: File larger than 64 MiB\n"}}) {
+    for (const TCase& c :
+         {TCase{"/dev/zero", "/dev/zero:1:1: Not a regular file\n"}, TCase{fifo, fifo + ":1:1: Not a regular file\n"},
+          TCase{sparse, sparse + ":1:1: File larger than 64 MiB\n"}}) {
         SCOPED_TRACE(c.File);
         const auto start = std::chrono::steady_clock::now();
         const TRun run = RunFormView("--png " + TempPath("refused.png") + " " + c.File);
@@ -152,7 +151,7 @@ TEST(FormViewTool, RefusesFilesThatAreNotRegularOrTooLarge)
 // The largest resident size of any finished child so far, in KiB.
 long ChildrenPeakKiB()
 {
-    rusage usage {};
+    rusage usage{};
     ::getrusage(RUSAGE_CHILDREN, &usage);
     return usage.ru_maxrss;
 }
@@ -161,7 +160,7 @@ long ChildrenPeakKiB()
 // clock, it does not depend on what else the machine is doing.
 long long ChildrenCpuMs()
 {
-    rusage usage {};
+    rusage usage{};
     ::getrusage(RUSAGE_CHILDREN, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000LL +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
@@ -170,8 +169,8 @@ long long ChildrenCpuMs()
 std::string OneButtonForm(const std::string& width, const std::string& height)
 {
     return "object F: TForm\n  ClientWidth = 120\n  ClientHeight = 60\n  object B: TSpeedButton\n"
-           "    Left = -100\n    Top = -100\n    Width = " + width + "\n    Height = " + height +
-           "\n    Caption = 'big'\n  end\nend\n";
+           "    Left = -100\n    Top = -100\n    Width = " +
+           width + "\n    Height = " + height + "\n    Caption = 'big'\n  end\nend\n";
 }
 
 // Sizes: a control far larger than its form renders at the cost of what is seen; one no
@@ -186,8 +185,8 @@ TEST(FormViewTool, ControlSizesAreBoundedByWhatCanBeSeen)
     ASSERT_EQ(run.Status, 0) << run.Output;
     std::printf("a 30000 x 30000 button rendered in %lld ms of processor time, peak %ld KiB\n", took,
                 ChildrenPeakKiB());
-    EXPECT_LT(took, 10000);  // the whole run, start-up included
-    EXPECT_LT(ChildrenPeakKiB(), 1024L * 1024);  // a whole face would take 3.4 GiB
+    EXPECT_LT(took, 10000);                     // the whole run, start-up included
+    EXPECT_LT(ChildrenPeakKiB(), 1024L * 1024); // a whole face would take 3.4 GiB
     TBitmap image;
     image.LoadFromFile(png);
     EXPECT_EQ(image.Width(), 120);
@@ -237,8 +236,7 @@ TEST(FormViewTool, AHundredThousandComponentsComeAndGoQuickly)
     const std::string form = TempPath("many.form");
     std::string text = "object F: TForm\n  ClientWidth = 200\n  ClientHeight = 100\n";
     for (int i = 0; i < 100000; ++i)
-        text += "  object TSpeedButton\n    Left = " + std::to_string(i % 180) +
-                "\n    Width = 20\n  end\n";
+        text += "  object TSpeedButton\n    Left = " + std::to_string(i % 180) + "\n    Width = 20\n  end\n";
     text += "end\n";
     WriteFile(form, text);
     const long long before = ChildrenCpuMs();
@@ -246,7 +244,7 @@ TEST(FormViewTool, AHundredThousandComponentsComeAndGoQuickly)
     const long long took = ChildrenCpuMs() - before;
     EXPECT_EQ(run.Status, 0) << run.Output.substr(0, 1000);
     std::printf("100000 components read, drawn and freed in %lld ms of processor time\n", took);
-    EXPECT_LT(took, 30000);  // 10 000 take a tenth of that: no part of it grows faster than n
+    EXPECT_LT(took, 30000); // 10 000 take a tenth of that: no part of it grows faster than n
     std::remove(form.c_str());
     std::remove(TempPath("many.png").c_str());
 }

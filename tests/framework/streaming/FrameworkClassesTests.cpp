@@ -6,15 +6,15 @@
 #include <memory>
 
 #include "framework/graphics/Bitmap.h"
-#include "framework/streaming/ClassRegistry.h"
 #include "framework/runtime/Control.h"
-#include "framework/runtime/GraphicControl.h"
 #include "framework/runtime/Form.h"
+#include "framework/runtime/GraphicControl.h"
+#include "framework/runtime/Menus.h"
+#include "framework/services/Timer.h"
+#include "framework/streaming/ClassRegistry.h"
 #include "framework/streaming/FormReader.h"
 #include "framework/streaming/FormWriter.h"
 #include "framework/streaming/FrameworkClasses.h"
-#include "framework/runtime/Menus.h"
-#include "framework/services/Timer.h"
 
 namespace hx {
 namespace {
@@ -25,7 +25,7 @@ public:
     using TForm::TForm;
     const char* ClassName() const override { return "TSampleMain"; }
     void FormCreate(TObject*) { ++Created; }
-    void FormClose(TObject*, TCloseAction&) {}
+    void FormClose(TObject*, TCloseAction&) { }
     void N4Click(TObject*) { ++Clicked; }
     int Created = 0;
     int Clicked = 0;
@@ -34,7 +34,7 @@ public:
 // A graphic control that owns a bitmap, streamed as Glyph.Data.
 class TGlyphBox : public TGraphicControl {
 public:
-    explicit TGlyphBox(TComponent* owner) : TGraphicControl(owner) {}
+    explicit TGlyphBox(TComponent* owner) : TGraphicControl(owner) { }
     const char* ClassName() const override { return "TGlyphBox"; }
     TBitmap* Glyph() { return &FGlyph; }
 
@@ -58,66 +58,65 @@ protected:
     }
 };
 
-const char* const kMainForm =
-    "object MainForm1: TSampleMain\n"
-    "  Left = 20\n"
-    "  Top = 20\n"
-    "  BorderStyle = bsToolWindow\n"
-    "  Caption = 'Hexatint91'\n"
-    "  ClientHeight = 228\n"
-    "  ClientWidth = 448\n"
-    "  Color = clWhite\n"
-    "  Font.Charset = SHIFTJIS_CHARSET\n"
-    "  Font.Color = clWindowText\n"
-    "  Font.Height = -12\n"
-    "  Font.Name = 'ＭＳ Ｐゴシック'\n"
-    "  Font.Style = []\n"
-    "  FormStyle = fsStayOnTop\n"
-    "  OldCreateOrder = False\n"
-    "  PopupMenu = PopupMenu1\n"
-    "  OnClose = FormClose\n"
-    "  OnCreate = FormCreate\n"
-    "  PixelsPerInch = 96\n"
-    "  TextHeight = 12\n"
-    "  object Box1: TGraphicControl\n"
-    "    Left = 4\n"
-    "    Top = 54\n"
-    "    Width = 40\n"
-    "    Height = 20\n"
-    "    Anchors = [akLeft, akBottom]\n"
-    "    Caption = '#0000ff'\n"
-    "    Color = clBlue\n"
-    "    Cursor = crHandPoint\n"
-    "    Font.Charset = SHIFTJIS_CHARSET\n"
-    "    Font.Color = clWhite\n"
-    "    Font.Height = -11\n"
-    "    Font.Name = 'ＭＳ Ｐゴシック'\n"
-    "    Font.Style = [fsBold, fsItalic]\n"
-    "    Hint = 'RGB(0,0,255)'\n"
-    "    ParentColor = False\n"
-    "    ParentFont = False\n"
-    "    ParentShowHint = False\n"
-    "    ShowHint = True\n"
-    "    OnClick = N4Click\n"
-    "  end\n"
-    "  object PopupMenu1: TPopupMenu\n"
-    "    object N4: TMenuItem\n"
-    "      Caption = '常に手前に表示(&S)'\n"
-    "      Checked = True\n"
-    "      OnClick = N4Click\n"
-    "    end\n"
-    "    object N5: TMenuItem\n"
-    "      Caption = '-'\n"
-    "      object N6: TMenuItem\n"
-    "        Caption = 'インフォメーション(&I)...'\n"
-    "      end\n"
-    "    end\n"
-    "  end\n"
-    "  object Timer1: TTimer\n"
-    "    Enabled = False\n"
-    "    Interval = 16\n"
-    "  end\n"
-    "end\n";
+const char* const kMainForm = "object MainForm1: TSampleMain\n"
+                              "  Left = 20\n"
+                              "  Top = 20\n"
+                              "  BorderStyle = bsToolWindow\n"
+                              "  Caption = 'Hexatint91'\n"
+                              "  ClientHeight = 228\n"
+                              "  ClientWidth = 448\n"
+                              "  Color = clWhite\n"
+                              "  Font.Charset = SHIFTJIS_CHARSET\n"
+                              "  Font.Color = clWindowText\n"
+                              "  Font.Height = -12\n"
+                              "  Font.Name = 'ＭＳ Ｐゴシック'\n"
+                              "  Font.Style = []\n"
+                              "  FormStyle = fsStayOnTop\n"
+                              "  OldCreateOrder = False\n"
+                              "  PopupMenu = PopupMenu1\n"
+                              "  OnClose = FormClose\n"
+                              "  OnCreate = FormCreate\n"
+                              "  PixelsPerInch = 96\n"
+                              "  TextHeight = 12\n"
+                              "  object Box1: TGraphicControl\n"
+                              "    Left = 4\n"
+                              "    Top = 54\n"
+                              "    Width = 40\n"
+                              "    Height = 20\n"
+                              "    Anchors = [akLeft, akBottom]\n"
+                              "    Caption = '#0000ff'\n"
+                              "    Color = clBlue\n"
+                              "    Cursor = crHandPoint\n"
+                              "    Font.Charset = SHIFTJIS_CHARSET\n"
+                              "    Font.Color = clWhite\n"
+                              "    Font.Height = -11\n"
+                              "    Font.Name = 'ＭＳ Ｐゴシック'\n"
+                              "    Font.Style = [fsBold, fsItalic]\n"
+                              "    Hint = 'RGB(0,0,255)'\n"
+                              "    ParentColor = False\n"
+                              "    ParentFont = False\n"
+                              "    ParentShowHint = False\n"
+                              "    ShowHint = True\n"
+                              "    OnClick = N4Click\n"
+                              "  end\n"
+                              "  object PopupMenu1: TPopupMenu\n"
+                              "    object N4: TMenuItem\n"
+                              "      Caption = '常に手前に表示(&S)'\n"
+                              "      Checked = True\n"
+                              "      OnClick = N4Click\n"
+                              "    end\n"
+                              "    object N5: TMenuItem\n"
+                              "      Caption = '-'\n"
+                              "      object N6: TMenuItem\n"
+                              "        Caption = 'インフォメーション(&I)...'\n"
+                              "      end\n"
+                              "    end\n"
+                              "  end\n"
+                              "  object Timer1: TTimer\n"
+                              "    Enabled = False\n"
+                              "    Interval = 16\n"
+                              "  end\n"
+                              "end\n";
 
 TEST_F(FrameworkClasses, AMainFormDescriptionBuildsAndWritesBack)
 {
@@ -205,12 +204,13 @@ TEST_F(FrameworkClasses, ControlsPublishTheirPropertiesInOrder)
     for (const TPropInfo& p : TClassInfo::Find("TGraphicControl")->Properties())
         names.push_back(p.Name);
     EXPECT_EQ(names, (std::vector<std::string>{
-                         "Name", "Left", "Top", "Width", "Height", "Action", "Align", "Anchors", "BiDiMode",
-                         "Caption", "Color", "Constraints", "Cursor", "DragCursor", "DragMode", "Enabled",
-                         "Font", "Hint", "ParentBiDiMode", "ParentColor",
-                         "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Tag", "Visible", "OnClick",
-                         "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnMouseDown", "OnMouseMove",
-                         "OnMouseUp", "OnStartDrag"}));
+                         "Name",       "Left",           "Top",         "Width",          "Height",
+                         "Action",     "Align",          "Anchors",     "BiDiMode",       "Caption",
+                         "Color",      "Constraints",    "Cursor",      "DragCursor",     "DragMode",
+                         "Enabled",    "Font",           "Hint",        "ParentBiDiMode", "ParentColor",
+                         "ParentFont", "ParentShowHint", "PopupMenu",   "ShowHint",       "Tag",
+                         "Visible",    "OnClick",        "OnDblClick",  "OnDragDrop",     "OnDragOver",
+                         "OnEndDrag",  "OnMouseDown",    "OnMouseMove", "OnMouseUp",      "OnStartDrag"}));
     const TPropInfo* drag = TClassInfo::Find("TControl")->FindProperty("DragCursor");
     ASSERT_NE(drag, nullptr);
     EXPECT_EQ(drag->Kind, TTypeKind::Cursor);

@@ -56,7 +56,8 @@ std::vector<TMalformed> Cases()
         {"bad integer", head + "  Size = 'ten'\nend\n", "bad.hxf:2:10: Invalid value for Size: Integer expected"},
         {"integer out of range", head + "  Size = 2147483648\nend\n", "bad.hxf:2:10: Integer out of range"},
         {"bad boolean", head + "  Flag = Yes\nend\n", "bad.hxf:2:10: Invalid value for Flag: True or False expected"},
-        {"bad colour name", head + "  Color = clPink\nend\n", "bad.hxf:2:11: Invalid value for Color: clPink is not a TColor value"},
+        {"bad colour name", head + "  Color = clPink\nend\n",
+         "bad.hxf:2:11: Invalid value for Color: clPink is not a TColor value"},
         {"object property without a dotted name", head + "  Pen = 1\nend\n",
          "bad.hxf:2:3: Property Pen is an object; set its properties (Pen.Name)"},
         {"odd binary", head + "  Data = {ABC}\nend\n", "bad.hxf:2:14: Odd number of hex digits in binary data"},
@@ -66,12 +67,12 @@ std::vector<TMalformed> Cases()
         {"no object", "Size = 3\n", "bad.hxf:1:1: 'object' expected"},
         {"empty", "", "bad.hxf:1:1: 'object' expected"},
         {"NUL byte", withNul, "bad.hxf:2:15: NUL byte in form description"},
-        {"invalid UTF-8", head + "  Caption = 'ＭＳ\xC3\x28'\nend\n", "bad.hxf:2:16: Invalid UTF-8 in form description"},
+        {"invalid UTF-8", head + "  Caption = 'ＭＳ\xC3\x28'\nend\n",
+         "bad.hxf:2:16: Invalid UTF-8 in form description"},
         {"overlong UTF-8", head + "  Caption = '\xC0\xAF'\nend\n", "bad.hxf:2:14: Invalid UTF-8 in form description"},
         {"stray character", head + "  Size = 3;\nend\n", "bad.hxf:2:11: Unexpected character ';'"},
         {"character code zero", head + "  Caption = #0\nend\n", "bad.hxf:2:13: Invalid character code"},
-        {"100 000 nested objects", Nested(100000),
-         "bad.hxf:1001:1: Objects nested deeper than 1000"},
+        {"100 000 nested objects", Nested(100000), "bad.hxf:1001:1: Objects nested deeper than 1000"},
     };
 }
 

@@ -9,50 +9,49 @@
 
 #include "framework/graphics/Bitmap.h"
 #include "framework/runtime/Buttons.h"
-#include "framework/streaming/ClassRegistry.h"
 #include "framework/runtime/Form.h"
+#include "framework/services/RecordingPlatform.h"
+#include "framework/streaming/ClassRegistry.h"
 #include "framework/streaming/FormReader.h"
 #include "framework/streaming/FormWriter.h"
 #include "framework/streaming/FrameworkClasses.h"
-#include "framework/services/RecordingPlatform.h"
 
 namespace hx {
 namespace {
 
-const char* const kToolBar =
-    "object ToolForm: TForm\n"
-    "  object Pen1: TSpeedButton\n"
-    "    Left = 4\n"
-    "    Top = 4\n"
-    "    Width = 25\n"
-    "    Height = 25\n"
-    "    Caption = '&Pen'\n"
-    "    GroupIndex = 1\n"
-    "    Down = True\n"
-    "    AllowAllUp = True\n"
-    "    Layout = blGlyphTop\n"
-    "    Margin = 2\n"
-    "    Spacing = 1\n"
-    "    Flat = True\n"
-    "  end\n"
-    "  object Brush1: TSpeedButton\n"
-    "    Left = 30\n"
-    "    Top = 4\n"
-    "    Width = 25\n"
-    "    Height = 25\n"
-    "    GroupIndex = 1\n"
-    "    AllowAllUp = True\n"
-    "  end\n"
-    "  object Grid1: TSpeedButton\n"
-    "    Left = 60\n"
-    "    Top = 4\n"
-    "    Width = 25\n"
-    "    Height = 25\n"
-    "    GroupIndex = 2\n"
-    "    Down = True\n"
-    "    Layout = blGlyphBottom\n"
-    "  end\n"
-    "end\n";
+const char* const kToolBar = "object ToolForm: TForm\n"
+                             "  object Pen1: TSpeedButton\n"
+                             "    Left = 4\n"
+                             "    Top = 4\n"
+                             "    Width = 25\n"
+                             "    Height = 25\n"
+                             "    Caption = '&Pen'\n"
+                             "    GroupIndex = 1\n"
+                             "    Down = True\n"
+                             "    AllowAllUp = True\n"
+                             "    Layout = blGlyphTop\n"
+                             "    Margin = 2\n"
+                             "    Spacing = 1\n"
+                             "    Flat = True\n"
+                             "  end\n"
+                             "  object Brush1: TSpeedButton\n"
+                             "    Left = 30\n"
+                             "    Top = 4\n"
+                             "    Width = 25\n"
+                             "    Height = 25\n"
+                             "    GroupIndex = 1\n"
+                             "    AllowAllUp = True\n"
+                             "  end\n"
+                             "  object Grid1: TSpeedButton\n"
+                             "    Left = 60\n"
+                             "    Top = 4\n"
+                             "    Width = 25\n"
+                             "    Height = 25\n"
+                             "    GroupIndex = 2\n"
+                             "    Down = True\n"
+                             "    Layout = blGlyphBottom\n"
+                             "  end\n"
+                             "end\n";
 
 class SpeedButtonStreaming : public testing::Test {
 protected:
@@ -67,10 +66,12 @@ TEST_F(SpeedButtonStreaming, PublishesItsPropertiesAfterTheInheritedOnes)
     for (const TPropInfo& p : TClassInfo::Find("TSpeedButton")->Properties())
         names.push_back(p.Name);
     EXPECT_EQ(names, (std::vector<std::string>{
-                         "Name", "Left", "Top", "Width", "Height", "Action", "Align", "Anchors", "BiDiMode",
-                         "Caption", "Constraints", "Cursor", "Enabled", "Font", "Hint", "ParentBiDiMode",
-                         "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Tag", "Visible", "GroupIndex", "Down", "AllowAllUp", "Layout", "Margin", "Spacing", "Glyph",
-                         "Flat", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"}));
+                         "Name",       "Left",       "Top",         "Width",          "Height",      "Action",
+                         "Align",      "Anchors",    "BiDiMode",    "Caption",        "Constraints", "Cursor",
+                         "Enabled",    "Font",       "Hint",        "ParentBiDiMode", "ParentFont",  "ParentShowHint",
+                         "PopupMenu",  "ShowHint",   "Tag",         "Visible",        "GroupIndex",  "Down",
+                         "AllowAllUp", "Layout",     "Margin",      "Spacing",        "Glyph",       "Flat",
+                         "OnClick",    "OnDblClick", "OnMouseDown", "OnMouseMove",    "OnMouseUp"}));
 }
 
 TEST_F(SpeedButtonStreaming, AGroupReadFromADescriptionKeepsItsStateAndWritesBack)
@@ -106,14 +107,13 @@ TEST_F(SpeedButtonStreaming, AGroupReadFromADescriptionKeepsItsStateAndWritesBac
 // what is written back reads to the same text.
 TEST_F(SpeedButtonStreaming, AButtonTakenOutOfItsGroupWritesWhatReadsBack)
 {
-    const char* const text =
-        "object ToolForm: TForm\n"
-        "  object Pen1: TSpeedButton\n"
-        "    GroupIndex = 1\n"
-        "    Down = True\n"
-        "    GroupIndex = 0\n"
-        "  end\n"
-        "end\n";
+    const char* const text = "object ToolForm: TForm\n"
+                             "  object Pen1: TSpeedButton\n"
+                             "    GroupIndex = 1\n"
+                             "    Down = True\n"
+                             "    GroupIndex = 0\n"
+                             "  end\n"
+                             "end\n";
     TForm form(nullptr);
     ReadComponent(&form, text, "Tools.form");
     auto* pen = dynamic_cast<TSpeedButton*>(form.FindComponent("Pen1"));

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/streaming/ClassRegistry.h"
 #include "framework/core/Component.h"
 #include "framework/core/Events.h"
 #include "framework/core/TypInfo.h"
+#include "framework/streaming/ClassRegistry.h"
 
 namespace hx::test {
 

@@ -34,7 +34,7 @@ void PrintTo(const TFadeCase& row, std::ostream* out)
 }
 
 // One swatch colour a row, each on a fresh button.
-class FadeRowTest : public SwatchTest, public ::testing::WithParamInterface<TFadeCase> {};
+class FadeRowTest : public SwatchTest, public ::testing::WithParamInterface<TFadeCase> { };
 
 TEST_P(FadeRowTest, SwatchesFadeToWhiteAndBackInTheirSlowestChannelsTicks)
 {
@@ -62,21 +62,20 @@ TEST_P(FadeRowTest, SwatchesFadeToWhiteAndBackInTheirSlowestChannelsTicks)
     EXPECT_EQ(button->FadeDelta(), -2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Swatches, FadeRowTest,
-    ::testing::Values(
-        // a channel from 0: 2, 4, ... 254, then 256 clamped to 255
-        TFadeCase{0x0033ff, 128, clWhite, Web(0x0235ff), Web(0xfdfdff), Grey(253)},
-        TFadeCase{0x00ff00, 128, clWhite, Web(0x02ff02), Web(0xfdfffd), Grey(253)},
-        TFadeCase{0x66ff99, 77, clWhite, Web(0x68ff9b), Web(0xfdfffd), Grey(253)},
-        // light swatches: the face ends first, the border at 244
-        TFadeCase{0xccccff, 26, Grey(244), Web(0xceceff), Web(0xfdfdff), Grey(242)},
-        TFadeCase{0xffffcc, 26, Grey(244), Web(0xffffce), Web(0xfffffd), Grey(242)}),
-    [](const ::testing::TestParamInfo<TFadeCase>& row) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Web%06x", row.param.web);
-        return std::string(name);
-    });
+INSTANTIATE_TEST_SUITE_P(Swatches, FadeRowTest,
+                         ::testing::Values(
+                             // a channel from 0: 2, 4, ... 254, then 256 clamped to 255
+                             TFadeCase{0x0033ff, 128, clWhite, Web(0x0235ff), Web(0xfdfdff), Grey(253)},
+                             TFadeCase{0x00ff00, 128, clWhite, Web(0x02ff02), Web(0xfdfffd), Grey(253)},
+                             TFadeCase{0x66ff99, 77, clWhite, Web(0x68ff9b), Web(0xfdfffd), Grey(253)},
+                             // light swatches: the face ends first, the border at 244
+                             TFadeCase{0xccccff, 26, Grey(244), Web(0xceceff), Web(0xfdfdff), Grey(242)},
+                             TFadeCase{0xffffcc, 26, Grey(244), Web(0xffffce), Web(0xfffffd), Grey(242)}),
+                         [](const ::testing::TestParamInfo<TFadeCase>& row) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "Web%06x", row.param.web);
+                             return std::string(name);
+                         });
 
 TEST_F(FadeTest, SilverBorderReachesWhiteOnTheThirtySecondTickAndStays)
 {

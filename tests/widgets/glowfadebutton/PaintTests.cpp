@@ -54,10 +54,10 @@ TEST_F(PaintTest, FaceFillsTheInsideAndTheBorderIsOnePixelOnEveryEdge)
         int x, y;
         TColor expected;
     };
-    for (const Probe& p : {Probe{0, 0, clSilver}, Probe{39, 0, clSilver}, Probe{0, 19, clSilver},
-                           Probe{39, 19, clSilver}, Probe{20, 0, clSilver}, Probe{0, 1, clSilver}, Probe{39, 18, clSilver},
-                           Probe{1, 1, Web(0x0033ff)}, Probe{38, 18, Web(0x0033ff)}, Probe{40, 10, clBlack},
-                           Probe{-1, 10, clBlack}}) {
+    for (const Probe& p :
+         {Probe{0, 0, clSilver}, Probe{39, 0, clSilver}, Probe{0, 19, clSilver}, Probe{39, 19, clSilver},
+          Probe{20, 0, clSilver}, Probe{0, 1, clSilver}, Probe{39, 18, clSilver}, Probe{1, 1, Web(0x0033ff)},
+          Probe{38, 18, Web(0x0033ff)}, Probe{40, 10, clBlack}, Probe{-1, 10, clBlack}}) {
         SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
         EXPECT_EQ(At(p.x, p.y), p.expected);
     }
@@ -252,13 +252,13 @@ TEST_F(PaintTest, OnlyTheVisiblePartIsComposedAndItsPixelsAreUnchanged)
     TForm part(nullptr);
     part.SetBounds(0, 0, 100, 60);
     auto* some = new TGlowFadeButton(&part);
-    setUp(part, *some, -100, -40);  // the caption's middle and none of the border
+    setUp(part, *some, -100, -40); // the caption's middle and none of the border
     int differing = 0;
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 100; ++x)
             differing += part.SurfacePixel(x, y) != whole.SurfacePixel(x + 100, y + 40);
     EXPECT_EQ(differing, 0);
-    setUp(part, *some, -180, -100);  // the bottom-right corner: border and face
+    setUp(part, *some, -180, -100); // the bottom-right corner: border and face
     differing = 0;
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 60; ++x)

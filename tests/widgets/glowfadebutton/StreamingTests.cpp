@@ -5,21 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "framework/streaming/ClassRegistry.h"
+#include "framework/core/TypInfo.h"
 #include "framework/runtime/Form.h"
+#include "framework/services/RecordingPlatform.h"
+#include "framework/streaming/ClassRegistry.h"
 #include "framework/streaming/FormReader.h"
 #include "framework/streaming/FormWriter.h"
-#include "framework/services/RecordingPlatform.h"
-#include "framework/core/TypInfo.h"
 #include "widgets/glowfadebutton/Glowfadebutton.h"
 
 namespace hx::test {
 namespace {
 
 const std::vector<std::string> kOwnOrder = {
-    "Align", "Anchors", "Font", "Enabled", "ShowHint", "Hint", "Color", "FadeOnLeave", "Caption", "Step",
-    "BorderColor", "BorderDestColor", "DestColor", "ShowBorder", "CaptionOverColor", "FadeOnOver",
-    "BorderHeight", "Speed", "onMouseLeave", "onMouseDown", "onMouseUp", "onMouseMove", "OnClick"};
+    "Align",       "Anchors",         "Font",        "Enabled",      "ShowHint",
+    "Hint",        "Color",           "FadeOnLeave", "Caption",      "Step",
+    "BorderColor", "BorderDestColor", "DestColor",   "ShowBorder",   "CaptionOverColor",
+    "FadeOnOver",  "BorderHeight",    "Speed",       "onMouseLeave", "onMouseDown",
+    "onMouseUp",   "onMouseMove",     "OnClick"};
 
 class StreamingTest : public ::testing::Test {
 protected:
@@ -85,9 +87,7 @@ TEST_F(StreamingTest, SwatchReadFromADescriptionPaintsClicksAndWritesEveryProper
     TForm form(nullptr);
     std::vector<std::string> clicks;
     TFormReader reader;
-    reader.SetFallbackHandler([&](const std::string& name) {
-        return [&clicks, name] { clicks.push_back(name); };
-    });
+    reader.SetFallbackHandler([&](const std::string& name) { return [&clicks, name] { clicks.push_back(name); }; });
     reader.Read(&form, kSwatch, "swatch.dfm");
     auto* b = dynamic_cast<TGlowFadeButton*>(form.FindComponent("GlowFadeButton2"));
     ASSERT_NE(b, nullptr);

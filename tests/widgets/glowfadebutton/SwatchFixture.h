@@ -4,8 +4,8 @@
 // recording platform's virtual timers.
 #include <gtest/gtest.h>
 
-#include "framework/runtime/Form.h"
 #include "framework/core/Messages.h"
+#include "framework/runtime/Form.h"
 #include "framework/services/RecordingPlatform.h"
 #include "tests/support/ControlOnForm.h"
 #include "widgets/glowfadebutton/Glowfadebutton.h"

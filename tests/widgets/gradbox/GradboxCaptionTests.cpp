@@ -87,10 +87,18 @@ TEST_F(GradboxCaptionTest, EffectsDrawBackFontCopiesThenTheCaption)
         std::vector<TPoint> copies;
     };
     const std::vector<Case> cases{
-        {fsLowShadow, 0, {{0, 0}}},   {fsLowShadow, 1, {{1, 1}}},   {fsLowShadow, 3, {{3, 3}}},
-        {fsRaiseShadow, 0, {{0, 0}}}, {fsRaiseShadow, 1, {{-1, -1}}}, {fsRaiseShadow, 3, {{-3, -3}}},
-        {fsLow3D, 0, {}},             {fsLow3D, 1, {{1, 1}}},       {fsLow3D, 3, {{1, 1}, {2, 2}, {3, 3}}},
-        {fsRaise3D, 0, {}},           {fsRaise3D, 1, {{-1, -1}}},   {fsRaise3D, 3, {{-1, -1}, {-2, -2}, {-3, -3}}},
+        {fsLowShadow, 0, {{0, 0}}},
+        {fsLowShadow, 1, {{1, 1}}},
+        {fsLowShadow, 3, {{3, 3}}},
+        {fsRaiseShadow, 0, {{0, 0}}},
+        {fsRaiseShadow, 1, {{-1, -1}}},
+        {fsRaiseShadow, 3, {{-3, -3}}},
+        {fsLow3D, 0, {}},
+        {fsLow3D, 1, {{1, 1}}},
+        {fsLow3D, 3, {{1, 1}, {2, 2}, {3, 3}}},
+        {fsRaise3D, 0, {}},
+        {fsRaise3D, 1, {{-1, -1}}},
+        {fsRaise3D, 3, {{-1, -1}, {-2, -2}, {-3, -3}}},
     };
     panel->SetFont3D(true);
     panel->SetBackFont(kBack);

@@ -18,8 +18,7 @@ protected:
     }
 
     // A panel on the form; the form paints it at the next Update.
-    TGradBox* AddPanel(int left, int top, int width, int height, TGradStyle style, TColor topColor,
-                       TColor lastColor)
+    TGradBox* AddPanel(int left, int top, int width, int height, TGradStyle style, TColor topColor, TColor lastColor)
     {
         auto* panel = new TGradBox(&form);
         panel->SetBounds(left, top, width, height);

@@ -25,9 +25,9 @@ TEST_F(GradboxTest, BackdropPanelsShowTheirExactGreys)
         TColor expected;
     };
     const std::vector<Column> columns{
-        {0, Grey(2)},     {1, Grey(3)},     {2, Grey(4)},     {3, Grey(6)},     // the first bands overlap
+        {0, Grey(2)},     {1, Grey(3)},     {2, Grey(4)},     {3, Grey(6)}, // the first bands overlap
         {196, Grey(252)}, {197, Grey(253)}, {198, Grey(254)}, {199, clWhite},
-        {200, clWhite},   {247, clWhite},                                       // the form between them
+        {200, clWhite},   {247, clWhite}, // the form between them
         {248, Grey(253)}, {249, Grey(252)}, {446, Grey(1)},   {447, clBlack},
     };
     for (const Column& c : columns)
@@ -51,7 +51,7 @@ int EntryAt(int p, int extent)
 }
 
 // One panel per row, extent x direction, each on a fresh form.
-class GradboxBandTest : public GradboxTest, public ::testing::WithParamInterface<std::tuple<int, TGradStyle>> {};
+class GradboxBandTest : public GradboxTest, public ::testing::WithParamInterface<std::tuple<int, TGradStyle>> { };
 
 TEST_P(GradboxBandTest, BandsCoverEveryRowAndColumnWithTheEndColourLast)
 {
@@ -108,13 +108,31 @@ struct RampCase {
 TEST_F(GradboxTest, RampIsBuiltByRepeatedExtendedSubtraction)
 {
     const std::vector<RampCase> cases{
-        {"blue to white", RGB(0, 51, 255), clWhite,
-         {{0, RGB(0, 51, 255)}, {1, RGB(1, 51, 255)}, {2, RGB(2, 52, 255)}, {3, RGB(3, 53, 255)},
-          {4, RGB(4, 54, 255)}, {5, RGB(5, 54, 255)}, {6, RGB(6, 55, 255)}, {10, RGB(10, 58, 255)},
-          {15, RGB(15, 62, 255)}, {254, RGB(254, 254, 255)}, {255, clWhite}}},
-        {"green to lime", clGreen, clLime,
-         {{0, clGreen}, {1, RGB(0, 128, 0)}, {2, RGB(0, 128, 0)}, {3, RGB(0, 129, 0)}, {4, RGB(0, 129, 0)},
-          {5, RGB(0, 130, 0)}, {6, RGB(0, 130, 0)}, {255, clLime}}},
+        {"blue to white",
+         RGB(0, 51, 255),
+         clWhite,
+         {{0, RGB(0, 51, 255)},
+          {1, RGB(1, 51, 255)},
+          {2, RGB(2, 52, 255)},
+          {3, RGB(3, 53, 255)},
+          {4, RGB(4, 54, 255)},
+          {5, RGB(5, 54, 255)},
+          {6, RGB(6, 55, 255)},
+          {10, RGB(10, 58, 255)},
+          {15, RGB(15, 62, 255)},
+          {254, RGB(254, 254, 255)},
+          {255, clWhite}}},
+        {"green to lime",
+         clGreen,
+         clLime,
+         {{0, clGreen},
+          {1, RGB(0, 128, 0)},
+          {2, RGB(0, 128, 0)},
+          {3, RGB(0, 129, 0)},
+          {4, RGB(0, 129, 0)},
+          {5, RGB(0, 130, 0)},
+          {6, RGB(0, 130, 0)},
+          {255, clLime}}},
     };
     for (const RampCase& c : cases) {
         TGradBox* panel = AddPanel(0, 0, 200, 100, gsTopBottom, c.top, c.last);
@@ -192,7 +210,8 @@ TEST_F(GradboxTest, NoneLeavesTheParentBackgroundAndKeepsTheOldTable)
     form.SetColor(clAqua);
     std::vector<std::string> painted;
     TGradBox* panel = AddPanel(0, 0, 200, 100, gsLeftRight, clBlack, clWhite);
-    panel->SetOnPaint(TNotifyEvent([&](TObject* sender) { painted.push_back(static_cast<TGradBox*>(sender)->Name()); }));
+    panel->SetOnPaint(
+        TNotifyEvent([&](TObject* sender) { painted.push_back(static_cast<TGradBox*>(sender)->Name()); }));
     panel->SetName("Box");
     form.Update();
     const TGradBox::TColorTable before = panel->ColorTable();

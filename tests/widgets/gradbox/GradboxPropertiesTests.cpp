@@ -68,7 +68,7 @@ void PrintTo(const SetterCase& row, std::ostream* out)
 }
 
 // One row a setter and situation, each on a fresh form.
-class GradboxSetterTest : public GradboxTest, public ::testing::WithParamInterface<SetterCase> {};
+class GradboxSetterTest : public GradboxTest, public ::testing::WithParamInterface<SetterCase> { };
 
 TEST_P(GradboxSetterTest, SettersRepaintOnlyOnARealChangeThatShows)
 {
@@ -100,7 +100,9 @@ std::string RowName(const ::testing::TestParamInfo<SetterCase>& row)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Setters, GradboxSetterTest, ::testing::ValuesIn(std::vector<SetterCase>{
+INSTANTIATE_TEST_SUITE_P(
+    Setters, GradboxSetterTest,
+    ::testing::ValuesIn(std::vector<SetterCase>{
         {"CaptionLeft", {}, [](TGradBox& p) { p.SetCaptionLeft(11); }, true},
         {"CaptionLeft same", {}, [](TGradBox& p) { p.SetCaptionLeft(10); }, false},
         {"CaptionTop", {}, [](TGradBox& p) { p.SetCaptionTop(0); }, true},
@@ -125,11 +127,13 @@ INSTANTIATE_TEST_SUITE_P(Setters, GradboxSetterTest, ::testing::ValuesIn(std::ve
         {"FontDepth with 3D", [](TGradBox& p) { p.SetFont3D(true); }, [](TGradBox& p) { p.SetFontDepth(3); }, true},
         {"BackFont without 3D", {}, [](TGradBox& p) { p.SetBackFont(clRed); }, false},
         {"BackFont with 3D", [](TGradBox& p) { p.SetFont3D(true); }, [](TGradBox& p) { p.SetBackFont(clRed); }, true},
-        {"BackFont same with 3D", [](TGradBox& p) { p.SetFont3D(true); }, [](TGradBox& p) { p.SetBackFont(clYellow); }, false},
+        {"BackFont same with 3D", [](TGradBox& p) { p.SetFont3D(true); }, [](TGradBox& p) { p.SetBackFont(clYellow); },
+         false},
         {"Caption", {}, [](TGradBox& p) { p.SetCaption("a"); }, true},
         {"Caption same", {}, [](TGradBox& p) { p.SetCaption(""); }, false},
         {"Font", {}, [](TGradBox& p) { p.Font()->SetHeight(-20); }, true},
-    }), RowName);
+    }),
+    RowName);
 
 TEST_F(GradboxTest, TextChangeRunsTheDefaultHandlingThenRepaints)
 {
@@ -156,25 +160,25 @@ TEST(GradboxPublished, PropertiesAreListedInOrderWithTheirDefaults)
     for (const TPropInfo& p : info->Properties())
         names.push_back(p.Name);
     EXPECT_EQ(names, (std::vector<std::string>{
-                         "Name", "Left", "Top", "Width", "Height", "CaptionLeft", "CaptionTop", "TopColor",
-                         "LastColor", "OutLineColor", "DrawOutLine", "GradStyle", "Font3D", "FontDepth", "Style3D",
-                         "BackFont", "Align", "Caption", "DragCursor", "DragMode", "Enabled", "Font", "ParentFont",
-                         "ParentShowHint", "PopupMenu", "ShowHint", "Visible", "OnClick", "OnDblClick",
-                         "OnDragDrop", "OnDragOver", "OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp",
-                         "OnPaint", "OnStartDrag"}));
+                         "Name",       "Left",      "Top",         "Width",        "Height",      "CaptionLeft",
+                         "CaptionTop", "TopColor",  "LastColor",   "OutLineColor", "DrawOutLine", "GradStyle",
+                         "Font3D",     "FontDepth", "Style3D",     "BackFont",     "Align",       "Caption",
+                         "DragCursor", "DragMode",  "Enabled",     "Font",         "ParentFont",  "ParentShowHint",
+                         "PopupMenu",  "ShowHint",  "Visible",     "OnClick",      "OnDblClick",  "OnDragDrop",
+                         "OnDragOver", "OnEndDrag", "OnMouseDown", "OnMouseMove",  "OnMouseUp",   "OnPaint",
+                         "OnStartDrag"}));
 
     struct Default {
         const char* name;
         std::optional<std::int64_t> value;
     };
-    for (const Default& d : {Default{"CaptionLeft", 10}, Default{"CaptionTop", 10}, Default{"TopColor", clGreen},
-                             Default{"LastColor", clLime}, Default{"OutLineColor", clBlack},
-                             Default{"DrawOutLine", std::nullopt}, Default{"GradStyle", gsTopBottom},
-                             Default{"Font3D", std::nullopt}, Default{"FontDepth", 1},
-                             Default{"Style3D", fsRaise3D}, Default{"BackFont", clYellow},
-                             Default{"Align", alNone}, Default{"DragCursor", crDrag},
-                             Default{"DragMode", dmManual}, Default{"Enabled", 1}, Default{"ParentFont", 1},
-                             Default{"ParentShowHint", 1}, Default{"Visible", 1}})
+    for (const Default& d :
+         {Default{"CaptionLeft", 10}, Default{"CaptionTop", 10}, Default{"TopColor", clGreen},
+          Default{"LastColor", clLime}, Default{"OutLineColor", clBlack}, Default{"DrawOutLine", std::nullopt},
+          Default{"GradStyle", gsTopBottom}, Default{"Font3D", std::nullopt}, Default{"FontDepth", 1},
+          Default{"Style3D", fsRaise3D}, Default{"BackFont", clYellow}, Default{"Align", alNone},
+          Default{"DragCursor", crDrag}, Default{"DragMode", dmManual}, Default{"Enabled", 1}, Default{"ParentFont", 1},
+          Default{"ParentShowHint", 1}, Default{"Visible", 1}})
         EXPECT_EQ(info->FindProperty(d.name)->Default, d.value) << d.name;
     EXPECT_EQ(info->FindProperty("Caption")->DefaultString, std::string());
     EXPECT_EQ(info->FindProperty("GradStyle")->Enum->Values,
@@ -186,42 +190,41 @@ TEST(GradboxPublished, PropertiesAreListedInOrderWithTheirDefaults)
 
 // The right backdrop panel as the main window describes it, plus every own property set
 // away from its default.
-const char* const kDescription =
-    "object Backdrop: TForm\n"
-    "  ClientHeight = 228\n"
-    "  ClientWidth = 448\n"
-    "  object GradBox2: TGradBox\n"
-    "    Left = 248\n"
-    "    Top = 0\n"
-    "    Width = 200\n"
-    "    Height = 228\n"
-    "    TopColor = clBlack\n"
-    "    LastColor = clWhite\n"
-    "    DrawOutLine = False\n"
-    "    GradStyle = gsRightLeft\n"
-    "    Font3D = False\n"
-    "    Align = alRight\n"
-    "  end\n"
-    "  object Fancy: TGradBox\n"
-    "    Left = 5\n"
-    "    Top = 6\n"
-    "    Width = 70\n"
-    "    Height = 80\n"
-    "    CaptionLeft = -3\n"
-    "    CaptionTop = 4\n"
-    "    TopColor = $00123456\n"
-    "    LastColor = clBtnFace\n"
-    "    OutLineColor = clRed\n"
-    "    DrawOutLine = True\n"
-    "    GradStyle = gsNone\n"
-    "    Font3D = True\n"
-    "    FontDepth = 3\n"
-    "    Style3D = fsLowShadow\n"
-    "    BackFont = clNavy\n"
-    "    Caption = 'it''s 3D'\n"
-    "    Enabled = False\n"
-    "  end\n"
-    "end\n";
+const char* const kDescription = "object Backdrop: TForm\n"
+                                 "  ClientHeight = 228\n"
+                                 "  ClientWidth = 448\n"
+                                 "  object GradBox2: TGradBox\n"
+                                 "    Left = 248\n"
+                                 "    Top = 0\n"
+                                 "    Width = 200\n"
+                                 "    Height = 228\n"
+                                 "    TopColor = clBlack\n"
+                                 "    LastColor = clWhite\n"
+                                 "    DrawOutLine = False\n"
+                                 "    GradStyle = gsRightLeft\n"
+                                 "    Font3D = False\n"
+                                 "    Align = alRight\n"
+                                 "  end\n"
+                                 "  object Fancy: TGradBox\n"
+                                 "    Left = 5\n"
+                                 "    Top = 6\n"
+                                 "    Width = 70\n"
+                                 "    Height = 80\n"
+                                 "    CaptionLeft = -3\n"
+                                 "    CaptionTop = 4\n"
+                                 "    TopColor = $00123456\n"
+                                 "    LastColor = clBtnFace\n"
+                                 "    OutLineColor = clRed\n"
+                                 "    DrawOutLine = True\n"
+                                 "    GradStyle = gsNone\n"
+                                 "    Font3D = True\n"
+                                 "    FontDepth = 3\n"
+                                 "    Style3D = fsLowShadow\n"
+                                 "    BackFont = clNavy\n"
+                                 "    Caption = 'it''s 3D'\n"
+                                 "    Enabled = False\n"
+                                 "  end\n"
+                                 "end\n";
 
 TEST_F(GradboxTest, FormDescriptionRoundTrip)
 {

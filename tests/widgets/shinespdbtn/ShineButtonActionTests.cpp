@@ -101,7 +101,8 @@ protected:
     ShineBiDiPixels()
     {
         button->SetBounds(kLeft, kTop, 90, 40);
-        SetGlyphPixels(*button, {{0xFF0000, 0x00FF00, 0x0000FF}, {0x123456, 0xFF0000, 0x00FF00}, {0x808000, 0x0000FF, 0x123456}});
+        SetGlyphPixels(
+            *button, {{0xFF0000, 0x00FF00, 0x0000FF}, {0x123456, 0xFF0000, 0x00FF00}, {0x808000, 0x0000FF, 0x123456}});
         button->SetCaption("Ab(1)");
         button->Colors()->SetGradation(true);
     }
@@ -140,26 +141,25 @@ TEST(ShineStreaming, ActionBiDiModeConstraintsAndParentBiDiModeRoundTrip)
 {
     RegisterShinespdbtn();
     TPlatformScope platform;
-    const std::string body =
-        "  object List1: TActionList\n"
-        "    object Go: TAction\n"
-        "      Caption = 'Go'\n"
-        "      GroupIndex = 1\n"
-        "      Checked = True\n"
-        "    end\n"
-        "  end\n"
-        "  object Shine1: TShineSpeedButton\n"
-        "    Action = Go\n"
-        "    BiDiMode = bdRightToLeftNoAlign\n"
-        "    Constraints.MaxHeight = 40\n"
-        "    Constraints.MinWidth = 30\n"
-        "    Height = 25\n"
-        "    Left = 0\n"
-        "    ParentBiDiMode = False\n"
-        "    Top = 0\n"
-        "    Width = 30\n"
-        "    Colors.Color = clBtnFace\n"
-        "    PressedColors.Color = clBtnHighlight\n";
+    const std::string body = "  object List1: TActionList\n"
+                             "    object Go: TAction\n"
+                             "      Caption = 'Go'\n"
+                             "      GroupIndex = 1\n"
+                             "      Checked = True\n"
+                             "    end\n"
+                             "  end\n"
+                             "  object Shine1: TShineSpeedButton\n"
+                             "    Action = Go\n"
+                             "    BiDiMode = bdRightToLeftNoAlign\n"
+                             "    Constraints.MaxHeight = 40\n"
+                             "    Constraints.MinWidth = 30\n"
+                             "    Height = 25\n"
+                             "    Left = 0\n"
+                             "    ParentBiDiMode = False\n"
+                             "    Top = 0\n"
+                             "    Width = 30\n"
+                             "    Colors.Color = clBtnFace\n"
+                             "    PressedColors.Color = clBtnHighlight\n";
     TForm form(nullptr);
     ReadComponent(&form, "object Demo: TForm\n" + body + "  end\nend\n", "Demo.form");
     auto* shine = dynamic_cast<TShineSpeedButton*>(form.FindComponent("Shine1"));

@@ -45,7 +45,7 @@ protected:
         form.MouseInput(miUp, b, x, y, 0);
     }
     static constexpr int kInX = kLeft + 5, kInY = kTop + 5; // over the button
-    static constexpr int kOutX = 200, kOutY = 150;           // over the bare form
+    static constexpr int kOutX = 200, kOutY = 150;          // over the bare form
 
     TTimer* Poll() const { return button->ActiveButtonTimer(); }
 
@@ -77,7 +77,7 @@ const TReleaseCase kReleases[] = {
 };
 
 // Each row on a fresh form, so that one wrong row does not hide the others.
-class ShineRelease : public ShineInput, public ::testing::WithParamInterface<TReleaseCase> {};
+class ShineRelease : public ShineInput, public ::testing::WithParamInterface<TReleaseCase> { };
 
 TEST_P(ShineRelease, ReleaseOfATrackedPressFollowsTheTable)
 {
@@ -140,15 +140,30 @@ TEST_F(ShineInput, StateMovesByTheTableThroughPointerGroupAndEnabling)
         {"SetDown(true)", [&] { button->SetDown(true); }, ssDown, true},
         {"pointer enters a down button", [&] { Move(kInX, kInY); }, ssPressed, true},
         {"pointer leaves a down button", [&] { Move(kOutX, kOutY); }, ssDown, true},
-        {"left press", [&] { Move(kInX, kInY); Press(kInX, kInY); }, ssPressed, true},
+        {"left press",
+         [&] {
+             Move(kInX, kInY);
+             Press(kInX, kInY);
+         },
+         ssPressed, true},
         {"tracked move outside, down", [&] { Move(kOutX, kOutY); }, ssDown, true},
         {"tracked move back inside", [&] { Move(kInX, kInY); }, ssPressed, true},
-        {"release outside", [&] { Move(kOutX, kOutY); Release(kOutX, kOutY); }, ssDown, true},
+        {"release outside",
+         [&] {
+             Move(kOutX, kOutY);
+             Release(kOutX, kOutY);
+         },
+         ssDown, true},
         {"another member goes down", [&] { other->SetDown(true); }, ssUp, false},
         {"pointer enters", [&] { Move(kInX, kInY); }, ssActive, false},
         {"disabling", [&] { button->SetEnabled(false); }, ssDisabled, false},
         {"enabling with the pointer over it", [&] { button->SetEnabled(true); }, ssActive, false},
-        {"left press, tracked move outside, up", [&] { Press(kInX, kInY); Move(kOutX, kOutY); }, ssUp, false},
+        {"left press, tracked move outside, up",
+         [&] {
+             Press(kInX, kInY);
+             Move(kOutX, kOutY);
+         },
+         ssUp, false},
         {"release outside, up", [&] { Release(kOutX, kOutY); }, ssUp, false},
     };
     for (const TStep& s : steps) {
@@ -376,9 +391,8 @@ TEST(ShineShiftState, ReadsButtonsAndKeysFromThePlatform)
 {
     TPlatformScope platform;
     EXPECT_EQ(CurrentShiftState(), 0u);
-    const std::pair<int, TShiftState> keys[] = {{VK_LBUTTON, ssLeft}, {VK_RBUTTON, ssRight},
-                                                {VK_MBUTTON, ssMiddle}, {VK_SHIFT, ssShift},
-                                                {VK_CONTROL, ssCtrl}, {VK_MENU, ssAlt}};
+    const std::pair<int, TShiftState> keys[] = {{VK_LBUTTON, ssLeft}, {VK_RBUTTON, ssRight}, {VK_MBUTTON, ssMiddle},
+                                                {VK_SHIFT, ssShift},  {VK_CONTROL, ssCtrl},  {VK_MENU, ssAlt}};
     TShiftState all = 0;
     for (const auto& [key, flag] : keys) {
         platform.SetKeyState(key, 0x0001); // toggled only: not down

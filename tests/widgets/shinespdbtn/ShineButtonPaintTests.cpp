@@ -76,7 +76,7 @@ TEST_F(ShinePaint, EachStateReadsItsOwnFrameSwitch)
         TColor Corner; // pixel (0, 0)
     };
     const TCase cases[] = {
-        {ssPressed, false, true, true, kDownFace}, {ssDown, false, true, true, kDownDark},
+        {ssPressed, false, true, true, kDownFace},  {ssDown, false, true, true, kDownDark},
         {ssPressed, true, false, false, kDownDark}, {ssDown, true, true, false, kDownFace},
         {ssActive, true, false, false, kUpLight},   {ssActive, false, true, true, kUpFace},
         {ssUp, false, true, false, kUpLight},       {ssUp, true, false, true, kUpFace},
@@ -183,18 +183,18 @@ TEST_F(ShinePaint, GlyphIsDrawnWithItsBottomLeftSeeThroughAndThePressedOffset)
     button->SetActiveFrame(false);
     SetGlyphPixels(*button, {{G, G}, {K, G}});
     form.Update();
-    ExpectPicture({"..........", "..........", "..........", "..........", "....GG....", ".....G....",
-                   "..........", "..........", "..........", ".........."},
+    ExpectPicture({"..........", "..........", "..........", "..........", "....GG....", ".....G....", "..........",
+                   "..........", "..........", ".........."},
                   {{'.', kUpFace}, {'G', g}});
     PaintIn(ssDown);
-    ExpectPicture({"..........", "..........", "..........", "..........", "..........", ".....GG...",
-                   "......G...", "..........", "..........", ".........."},
+    ExpectPicture({"..........", "..........", "..........", "..........", "..........", ".....GG...", "......G...",
+                   "..........", "..........", ".........."},
                   {{'.', kDownFace}, {'G', g}});
     // Hover lights the glyph (default aiFrameLight: the outline in ShineColor on K pixels).
     button->SetShineColor(RGB(250, 240, 1));
     PaintIn(ssActive);
-    ExpectPicture({"..........", "..........", "..........", "..........", "....GG....", "....YG....",
-                   "..........", "..........", "..........", ".........."},
+    ExpectPicture({"..........", "..........", "..........", "..........", "....GG....", "....YG....", "..........",
+                   "..........", "..........", ".........."},
                   {{'.', kUpFace}, {'G', g}, {'Y', RGB(250, 240, 1)}});
     button->SetActiveImage(aiNormal);
     PaintIn(ssPressed);
@@ -278,8 +278,8 @@ TEST_F(ShineCaption, PassesRunShadowThenHighlightThenTheFontColour)
 
     // Pressed: the same passes one pixel down-right, in ActiveFont on the pressed face.
     PaintIn(ssPressed);
-    ExpectPasses(button->ActiveFont(), {{RGB(90, 90, 90), Point(1, 1)}, {RGB(200, 1, 1), Point(0, 0)}},
-                 kDownFace, Point(1, 1));
+    ExpectPasses(button->ActiveFont(), {{RGB(90, 90, 90), Point(1, 1)}, {RGB(200, 1, 1), Point(0, 0)}}, kDownFace,
+                 Point(1, 1));
 
     // The passes change the canvas's copy only.
     EXPECT_EQ(button->Font()->Color(), RGB(1, 1, 200));
@@ -323,7 +323,7 @@ TEST_F(ShinePaint, TransparentButtonPaintsNoBackground)
     SetGlyphPixels(*button, {{G, G}, {K, G}});
     form.Update();
     EXPECT_EQ(At(12, 12), RGB(0x10, 0x20, 0x30)); // glyph at (11, 11)
-    EXPECT_EQ(At(11, 12), RGB(10, 120, 30));       // its see-through pixel
+    EXPECT_EQ(At(11, 12), RGB(10, 120, 30));      // its see-through pixel
     EXPECT_EQ(At(5, 5), RGB(10, 120, 30));
     EXPECT_EQ(At(0, 0), kUpLight); // the frame still
 }

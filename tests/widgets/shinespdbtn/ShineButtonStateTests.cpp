@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/Exception.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
-#include "framework/core/Exception.h"
 #include "framework/runtime/Form.h"
 #include "framework/services/RecordingPlatform.h"
 #include "framework/services/Timer.h"
@@ -254,19 +254,24 @@ TEST_F(ShineButtonOnForm, ComparingSettersRepaintOnlyOnARealChange)
         {"ActiveFrame", [](auto& b) { b.SetActiveFrame(true); }, [](auto& b) { b.SetActiveFrame(false); }},
         {"UpFrame", [](auto& b) { b.SetUpFrame(true); }, [](auto& b) { b.SetUpFrame(false); }},
         {"DownFrame", [](auto& b) { b.SetDownFrame(true); }, [](auto& b) { b.SetDownFrame(false); }},
-        {"ActiveImage", [](auto& b) { b.SetActiveImage(aiFrameLight); }, [](auto& b) { b.SetActiveImage(aiMaskLight); }},
-        {"DisabledImage", [](auto& b) { b.SetDisabledImage(diDefault); }, [](auto& b) { b.SetDisabledImage(diGrayscale); }},
+        {"ActiveImage", [](auto& b) { b.SetActiveImage(aiFrameLight); },
+         [](auto& b) { b.SetActiveImage(aiMaskLight); }},
+        {"DisabledImage", [](auto& b) { b.SetDisabledImage(diDefault); },
+         [](auto& b) { b.SetDisabledImage(diGrayscale); }},
         {"DisabledHighlight", [](auto& b) { b.SetDisabledHighlight(clBtnHighlight); },
          [](auto& b) { b.SetDisabledHighlight(clWhite); }},
-        {"DisabledShadow", [](auto& b) { b.SetDisabledShadow(clBtnShadow); }, [](auto& b) { b.SetDisabledShadow(clGray); }},
+        {"DisabledShadow", [](auto& b) { b.SetDisabledShadow(clBtnShadow); },
+         [](auto& b) { b.SetDisabledShadow(clGray); }},
         {"ShineColor", [](auto& b) { b.SetShineColor(clYellow); }, [](auto& b) { b.SetShineColor(clAqua); }},
         {"Layout", [](auto& b) { b.SetLayout(blGlyphLeft); }, [](auto& b) { b.SetLayout(blGlyphBottom); }},
         {"Margin", [](auto& b) { b.SetMargin(-1); }, [](auto& b) { b.SetMargin(-7); }},
         {"Spacing", [](auto& b) { b.SetSpacing(4); }, [](auto& b) { b.SetSpacing(-3); }},
-        {"Colors.Color", [](auto& b) { b.Colors()->SetColor(clBtnFace); }, [](auto& b) { b.Colors()->SetColor(clRed); }},
+        {"Colors.Color", [](auto& b) { b.Colors()->SetColor(clBtnFace); },
+         [](auto& b) { b.Colors()->SetColor(clRed); }},
         {"PressedColors.Gradation", [](auto& b) { b.PressedColors()->SetGradation(false); },
          [](auto& b) { b.PressedColors()->SetGradation(true); }},
-        {"Font.Height", [](auto& b) { b.Font()->SetHeight(b.Font()->Height()); }, [](auto& b) { b.Font()->SetHeight(-20); }},
+        {"Font.Height", [](auto& b) { b.Font()->SetHeight(b.Font()->Height()); },
+         [](auto& b) { b.Font()->SetHeight(-20); }},
         {"ActiveFont.Color", [](auto& b) { b.ActiveFont()->SetColor(clHighlight); },
          [](auto& b) { b.ActiveFont()->SetColor(clRed); }},
     };
@@ -275,7 +280,7 @@ TEST_F(ShineButtonOnForm, ComparingSettersRepaintOnlyOnARealChange)
         EXPECT_TRUE(AsksForRepaint([&] { c.newValue(*button); })) << c.name;
         EXPECT_FALSE(AsksForRepaint([&] { c.newValue(*button); })) << c.name << " again";
     }
-    EXPECT_EQ(button->Margin(), -7);  // stored as passed, not validated
+    EXPECT_EQ(button->Margin(), -7); // stored as passed, not validated
     EXPECT_EQ(button->Spacing(), -3);
 }
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/streaming/ClassRegistry.h"
+#include "framework/core/TypInfo.h"
 #include "framework/runtime/Form.h"
+#include "framework/services/RecordingPlatform.h"
+#include "framework/streaming/ClassRegistry.h"
 #include "framework/streaming/FormReader.h"
 #include "framework/streaming/FormWriter.h"
-#include "framework/services/RecordingPlatform.h"
-#include "framework/core/TypInfo.h"
 #include "widgets/shinespdbtn/Shinespdbtn.h"
 
 namespace hx {
@@ -83,29 +83,72 @@ TEST_F(ShineButtonStreaming, PublishedListHasTheButtonsOrderAndDefaults)
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->Parent(), TClassInfo::Find("TGraphicControl"));
     ExpectPublished(*info, {
-        // inherited, re-published unchanged
-        {"Action", none}, {"Align", alNone}, {"Anchors", akLeft | akTop}, {"BiDiMode", none},
-        {"Caption", none}, {"Constraints", none}, {"Cursor", crDefault}, {"Enabled", 1},
-        {"Height", none}, {"Hint", none}, {"Left", none}, {"Name", none}, {"ParentBiDiMode", 1},
-        {"ParentShowHint", 1}, {"ShowHint", none}, {"Tag", 0}, {"Top", none}, {"Visible", 1},
-        {"Width", none}, {"OnClick", none}, {"OnDblClick", none}, {"OnMouseDown", none},
-        {"OnMouseMove", none}, {"OnMouseUp", none},
-        // the button's own
-        {"GroupIndex", 0}, {"Down", 0}, {"ClickDownHook", 0}, {"AccelCharDown", 0},
-        {"FrameType", ftNormalFrame}, {"Transparent", 0}, {"ActiveFrame", 1}, {"UpFrame", 1},
-        {"DownFrame", 1}, {"ActiveImage", aiFrameLight}, {"DisabledImage", diDefault},
-        {"DisabledHighlight", clBtnHighlight}, {"DisabledShadow", clBtnShadow}, {"Colors", none},
-        {"PressedColors", none}, {"ShineColor", clYellow}, {"Font", none}, {"FontHighlight", clNone},
-        {"FontShadow", clNone}, {"ActiveFont", none}, {"AllowAllUp", 0}, {"Layout", blGlyphLeft},
-        {"Margin", -1}, {"Spacing", 4}, {"Glyph", none}, {"OnMouseEnter", none}, {"OnMouseLeave", none},
-    });
+                               // inherited, re-published unchanged
+                               {"Action", none},
+                               {"Align", alNone},
+                               {"Anchors", akLeft | akTop},
+                               {"BiDiMode", none},
+                               {"Caption", none},
+                               {"Constraints", none},
+                               {"Cursor", crDefault},
+                               {"Enabled", 1},
+                               {"Height", none},
+                               {"Hint", none},
+                               {"Left", none},
+                               {"Name", none},
+                               {"ParentBiDiMode", 1},
+                               {"ParentShowHint", 1},
+                               {"ShowHint", none},
+                               {"Tag", 0},
+                               {"Top", none},
+                               {"Visible", 1},
+                               {"Width", none},
+                               {"OnClick", none},
+                               {"OnDblClick", none},
+                               {"OnMouseDown", none},
+                               {"OnMouseMove", none},
+                               {"OnMouseUp", none},
+                               // the button's own
+                               {"GroupIndex", 0},
+                               {"Down", 0},
+                               {"ClickDownHook", 0},
+                               {"AccelCharDown", 0},
+                               {"FrameType", ftNormalFrame},
+                               {"Transparent", 0},
+                               {"ActiveFrame", 1},
+                               {"UpFrame", 1},
+                               {"DownFrame", 1},
+                               {"ActiveImage", aiFrameLight},
+                               {"DisabledImage", diDefault},
+                               {"DisabledHighlight", clBtnHighlight},
+                               {"DisabledShadow", clBtnShadow},
+                               {"Colors", none},
+                               {"PressedColors", none},
+                               {"ShineColor", clYellow},
+                               {"Font", none},
+                               {"FontHighlight", clNone},
+                               {"FontShadow", clNone},
+                               {"ActiveFont", none},
+                               {"AllowAllUp", 0},
+                               {"Layout", blGlyphLeft},
+                               {"Margin", -1},
+                               {"Spacing", 4},
+                               {"Glyph", none},
+                               {"OnMouseEnter", none},
+                               {"OnMouseLeave", none},
+                           });
 
     const TClassInfo* colors = TClassInfo::Find("TShineBtnColors");
     ASSERT_NE(colors, nullptr);
     ExpectPublished(*colors, {
-        {"Highlight", clBtnHighlight}, {"Shadow", clBtnShadow}, {"DarkShadow", clWindowFrame},
-        {"GradColor", clBlue}, {"GradVertical", 0}, {"Gradation", 0}, {"Color", none},
-    });
+                                 {"Highlight", clBtnHighlight},
+                                 {"Shadow", clBtnShadow},
+                                 {"DarkShadow", clWindowFrame},
+                                 {"GradColor", clBlue},
+                                 {"GradVertical", 0},
+                                 {"Gradation", 0},
+                                 {"Color", none},
+                             });
 
     // Every declared default is what a new button holds.
     TShineSpeedButton button(nullptr);

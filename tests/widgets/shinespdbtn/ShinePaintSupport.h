@@ -12,8 +12,8 @@
 
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
-#include "framework/runtime/Form.h"
 #include "framework/graphics/Gdi.h"
+#include "framework/runtime/Form.h"
 #include "framework/services/RecordingPlatform.h"
 #include "tests/support/ControlOnForm.h"
 #include "widgets/shinespdbtn/Shinespdbtn.h"
@@ -119,7 +119,6 @@ protected:
         }
         EXPECT_TRUE(same) << "surface:\n" << actual;
     }
-
 };
 
 } // namespace hx::shinetest

@@ -20,7 +20,10 @@ namespace {
 
 using Pixels = std::vector<std::vector<std::uint32_t>>; // rows of 0x00RRGGBB
 
-constexpr std::uint32_t Px(unsigned r, unsigned g, unsigned b) { return r << 16 | g << 8 | b; }
+constexpr std::uint32_t Px(unsigned r, unsigned g, unsigned b)
+{
+    return r << 16 | g << 8 | b;
+}
 
 // A button whose drawing state a test may set, as the interaction does.
 class TStateButton : public TShineSpeedButton {
@@ -106,7 +109,7 @@ TEST_F(StateGlyph, ArithmeticModesGiveTheTabledChannels)
     struct Case {
         const char* name;
         TShineState state;
-        int mode; // TActiveImageType in ssActive/ssPressed, else TDisabledImageType
+        int mode;    // TActiveImageType in ssActive/ssPressed, else TDisabledImageType
         TColor tint; // ShineColor, or the face colour of Colors
         std::uint32_t key, in, out;
     };
@@ -187,7 +190,9 @@ TEST_F(StateGlyph, MeshesRunDiagonallyWhateverTheSize)
     const Case cases[] = {
         {"4x2 light", ssActive, {{c, c, c, c}, {K, c, c, c}}, {{c, S, c, S}, {K, c, S, c}}},
         {"5x2 light", ssActive, {{c, c, c, c, c}, {K, c, c, c, c}}, {{c, S, c, S, c}, {K, c, S, c, S}}},
-        {"4x3 light", ssPressed, {{c, c, c, c}, {c, c, c, c}, {K, c, c, c}},
+        {"4x3 light",
+         ssPressed,
+         {{c, c, c, c}, {c, c, c, c}, {K, c, c, c}},
          {{c, S, c, S}, {S, c, S, c}, {K, S, c, S}}},
         {"4x2 trans", ssDisabled, {{c, c, c, c}, {K, c, c, c}}, {{c, K, c, K}, {K, c, K, c}}},
         {"key stays key", ssActive, {{c, K, K}, {K, K, c}}, {{c, K, K}, {K, K, S}}},
@@ -287,18 +292,19 @@ TEST_F(StateGlyph, RandomGlyphsKeepKeyPixelsAndOutlineExactlyTheShapesNeighbours
                     const std::uint32_t got = out[static_cast<size_t>(y)][static_cast<size_t>(x)];
                     const std::uint32_t want = expectedAt(x, y, in);
                     if (want != kUnchecked) {
-                        EXPECT_EQ(got, want) << mode << (in == key ? " key" : " opaque") << " pixel " << x
-                                             << "," << y;
+                        EXPECT_EQ(got, want) << mode << (in == key ? " key" : " opaque") << " pixel " << x << "," << y;
                     }
                 }
         };
         for (TActiveImageType m : {aiNormal, aiXorLight, aiHalfLight, aiQuaterLight, aiAddLight}) {
             button.SetActiveImage(m);
-            check(ssActive, "active arithmetic", [&](int, int, std::uint32_t in) { return in == key ? in : kUnchecked; });
+            check(ssActive, "active arithmetic",
+                  [&](int, int, std::uint32_t in) { return in == key ? in : kUnchecked; });
         }
         for (TDisabledImageType m : {diGrayscale, diAlphaHalfTrans, diAlphaQuaterTrans}) {
             button.SetDisabledImage(m);
-            check(ssDisabled, "disabled arithmetic", [&](int, int, std::uint32_t in) { return in == key ? in : kUnchecked; });
+            check(ssDisabled, "disabled arithmetic",
+                  [&](int, int, std::uint32_t in) { return in == key ? in : kUnchecked; });
         }
         button.SetActiveImage(aiMaskLight);
         check(ssPressed, "mask light",
