@@ -359,7 +359,7 @@ void TMainForm1::ScreenPicked(const TScreenPickResult& result)
     }
     std::string announcement = PickAnnouncer(result.Color, answer);
     if (ContrastShown()) // the answer's ratios, as its hint would give them
-        announcement += "\n" + ContrastLine(answer);
+        announcement.append("\n").append(ContrastLine(answer));
     AccessibleAnnounce(this, announcement);
 }
 
