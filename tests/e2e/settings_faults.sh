@@ -265,19 +265,25 @@ holds '; mine\r\n[SET]\r\nFRON=1' "$dir/Hexatint91.ini" || fail "CR LF file not 
 # The app's peak resident memory in MiB.
 peak_mib() { awk '/^VmHWM:/ { print int($2 / 1024) }' /proc/"$APP_PID"/status; }
 
-# Start-up times are compared with one without a settings file: a FIFO or a device read
-# would hold the start for ever or for long, which the comparison (and the deadline) catch.
-# A busy host stretches every start by its own amount, so a start passes within twice the
-# plain one and a second more: a read of the whole file would take many times that.
+# What a start reads is compared with a start without a settings file: a FIFO would hold
+# the start for ever (start_app's deadline catches that), and a device or a huge file read
+# past the size limit (4 MiB) would show in the bytes read. Bytes, not time: a busy host
+# stretches every start by its own amount. The times are shown for information.
+# Bytes the app has read so far (the kernel's count of read calls, whatever their source).
+read_bytes() { awk '/^rchar:/ { print $2 }' /proc/"$APP_PID"/io; }
 dir=$(install_app plain)
 t0=$(now_ms)
 start_app "$dir/Hexatint91"
 base_ms=$(($(now_ms) - t0))
+base_read=$(read_bytes)
 stop_app
-as_fast() { [ "$1" -le $((2 * base_ms + 1000)) ]; }
-note "start-up without a settings file: ${base_ms} ms"
+# Whether the running app has read no more beyond the plain start than its settings allow:
+# each of the three settings read at start (FRON, FORMAT, CONTRAST) reads the file up to the
+# 4 MiB limit, so 20 MiB, where the 100 MB or 64 GB file read whole would be far more.
+reads_little() { [ "$(read_bytes)" -le $((base_read + 20 * 1048576)) ]; }
+note "start-up without a settings file: ${base_ms} ms, ${base_read} bytes read"
 
-note "a FIFO or a link to /dev/zero in place of the file: start-up as fast, never opened, saved in the config folder"
+note "a FIFO or a link to /dev/zero in place of the file: never opened, nothing read past the limit, saved in the config folder"
 for shape in fifo zero; do
   rm -rf "$XDG_CONFIG_HOME"
   dir=$(install_app "shape-$shape")
@@ -285,8 +291,8 @@ for shape in fifo zero; do
   t0=$(now_ms)
   start_app "$dir/Hexatint91"
   shape_ms=$(($(now_ms) - t0))
-  note "$shape: start-up ${shape_ms} ms"
-  as_fast $shape_ms || fail "start-up with a $shape took ${shape_ms} ms against ${base_ms} ms"
+  note "$shape: start-up ${shape_ms} ms, $(read_bytes) bytes read"
+  reads_little || fail "start-up with a $shape read $(read_bytes) bytes against ${base_read}"
   on_top "$WIN" || fail "the window does not start on top"
   toggle_on_top no
   menu_key x
@@ -297,13 +303,13 @@ for shape in fifo zero; do
 done
 rm -rf "$XDG_CONFIG_HOME"
 
-note "a sparse 64 GB settings file: start-up as fast, a box on close at once, memory stays small"
+note "a sparse 64 GB settings file: no more than the limit read, a box on close at once, memory stays small"
 dir=$(install_app sparse)
 truncate -s 64G "$dir/Hexatint91.ini"
 t0=$(now_ms)
 start_app "$dir/Hexatint91"
 sparse_ms=$(($(now_ms) - t0))
-as_fast $sparse_ms || fail "start-up with 64 GB took ${sparse_ms} ms against ${base_ms} ms"
+reads_little || fail "start-up with 64 GB read $(read_bytes) bytes against ${base_read}"
 before_mib=$(peak_mib)
 menu_key x
 error_box
@@ -342,8 +348,8 @@ cp "$dir/old.ini" "$dir/Hexatint91.ini"
 t0=$(now_ms)
 start_app "$dir/Hexatint91"
 huge_ms=$(($(now_ms) - t0))
-note "start-up: ${base_ms} ms without a file, ${huge_ms} ms with 100 MB"
-as_fast $huge_ms || fail "start-up with a 100 MB file took ${huge_ms} ms against ${base_ms} ms"
+note "start-up: ${base_ms} ms without a file, ${huge_ms} ms and $(read_bytes) bytes read with 100 MB"
+reads_little || fail "start-up with a 100 MB file read $(read_bytes) bytes against ${base_read}"
 on_top "$WIN" && fail "FRON=0 was not read"
 toggle_on_top yes
 menu_key x
