@@ -1,6 +1,7 @@
 #include "framework/core/Component.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <string_view>
 #include <strings.h>
@@ -41,34 +42,97 @@ std::uint64_t NameComparisonCount()
     return gNameComparisons;
 }
 
-// The named components of one owner, hashed by their names with ASCII letters folded (FNV-1a).
-// The elements are the components themselves: a name is stored once, in its component.
-struct TComponent::TNameIndex {
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const noexcept
-        {
-            std::uint64_t h = 14695981039346656037ull;
-            for (const char c : name)
-                h = (h ^ static_cast<unsigned char>(FoldAscii(c))) * 1099511628211ull;
-            return static_cast<std::size_t>(h);
+// The named components of one owner, by the hash of their names with ASCII letters folded
+// (FNV-1a): an open-addressed table of (hash, component) slots, probed linearly, at most
+// half full. A name is stored once, in its component; the table holds its hash, so a
+// lookup, an insertion or a growth reads only the table's own contiguous slots, never a
+// component (nodes of a linked hash table, spread through the memory of a large form,
+// made every lookup a few cache misses there).
+class TComponent::TNameIndex {
+public:
+    static std::size_t HashOf(std::string_view name) noexcept
+    {
+        std::uint64_t h = 14695981039346656037ull;
+        for (const char c : name)
+            h = (h ^ static_cast<unsigned char>(FoldAscii(c))) * 1099511628211ull;
+        return static_cast<std::size_t>(h);
+    }
+
+    void Insert(std::size_t hash, TComponent* component)
+    {
+        if ((FCount + 1) * 2 > FSlots.size())
+            Grow();
+        Place(hash, component);
+        ++FCount;
+    }
+
+    // Calls f with every component whose name has this hash.
+    template <class F>
+    void ForEach(std::size_t hash, F f) const
+    {
+        if (FSlots.empty())
+            return;
+        for (std::size_t i = Home(hash); FSlots[i].Component; i = Next(i))
+            if (FSlots[i].Hash == hash)
+                f(FSlots[i].Component);
+    }
+
+    // Takes component out; the later slots of its run move back into the gap, so that every
+    // entry stays reachable from its home slot without markers for removed ones.
+    void Erase(std::size_t hash, const TComponent* component)
+    {
+        if (FSlots.empty())
+            return;
+        std::size_t gap = Home(hash);
+        while (FSlots[gap].Component && FSlots[gap].Component != component)
+            gap = Next(gap);
+        if (!FSlots[gap].Component)
+            return;
+        for (std::size_t j = Next(gap); FSlots[j].Component; j = Next(j)) {
+            const std::size_t home = Home(FSlots[j].Hash);
+            // The entry at j may fill the gap unless its home lies cyclically in (gap, j].
+            const bool staysPut = gap <= j ? (gap < home && home <= j) : (gap < home || home <= j);
+            if (!staysPut) {
+                FSlots[gap] = FSlots[j];
+                gap = j;
+            }
         }
-        std::size_t operator()(const TComponent* c) const noexcept { return (*this)(std::string_view(c->FName)); }
+        FSlots[gap] = TSlot{};
+        --FCount;
+    }
+
+private:
+    struct TSlot {
+        std::size_t Hash = 0;
+        TComponent* Component = nullptr; // null: empty
     };
-    struct Equal {
-        using is_transparent = void;
-        static std::string_view Of(std::string_view s) { return s; }
-        static std::string_view Of(const TComponent* c) { return c->FName; }
-        template <class A, class B>
-        bool operator()(const A& a, const B& b) const noexcept
-        {
-            const std::string_view x = Of(a), y = Of(b);
-            return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(),
-                                                      [](char p, char q) { return FoldAscii(p) == FoldAscii(q); });
-        }
-    };
-    std::unordered_multiset<TComponent*, Hash, Equal> Names;
-    std::uint64_t NextOrder = 0;
+
+    // The slot a hash starts from: its top bits after a multiplicative mix, since FNV-1a's
+    // low bits follow only the low bits of the characters.
+    std::size_t Home(std::size_t hash) const { return (hash * 0x9E3779B97F4A7C15ull) >> FShift; }
+    std::size_t Next(std::size_t i) const { return (i + 1) & (FSlots.size() - 1); }
+
+    void Place(std::size_t hash, TComponent* component)
+    {
+        std::size_t i = Home(hash);
+        while (FSlots[i].Component)
+            i = Next(i);
+        FSlots[i] = TSlot{hash, component};
+    }
+
+    void Grow()
+    {
+        std::vector<TSlot> old(FSlots.empty() ? 16 : FSlots.size() * 2);
+        old.swap(FSlots);
+        FShift = 64 - static_cast<unsigned>(std::countr_zero(FSlots.size()));
+        for (const TSlot& s : old)
+            if (s.Component)
+                Place(s.Hash, s.Component);
+    }
+
+    std::vector<TSlot> FSlots; // a power of two in size, or empty
+    std::size_t FCount = 0;
+    unsigned FShift = 64;
 };
 
 bool IsValidIdent(const std::string& name)
@@ -127,18 +191,17 @@ TComponent* TComponent::FindComponent(const std::string& name) const
     if (name.empty())
         return nullptr;
     // Only a non-ASCII name, which no component has, could still meet one under an 8-bit
-    // locale's folding: that rare question gets the plain scan.
-    if (!IsAscii(name))
+    // locale's folding: that rare question gets the plain scan, as does one asked while
+    // this owner frees its components (the index is gone by then).
+    if (!IsAscii(name) || (FComponentState & csDestroying))
         return FindComponentByScan(name);
     if (!FNameIndex)
         return nullptr;
     TComponent* found = nullptr;
-    const auto range = FNameIndex->Names.equal_range(std::string_view(name));
-    for (auto it = range.first; it != range.second; ++it) {
-        TComponent* c = *it;
+    FNameIndex->ForEach(TNameIndex::HashOf(name), [&](TComponent* c) {
         if ((!found || c->FOwnedOrder < found->FOwnedOrder) && SameName(c->FName, name))
             found = c;
-    }
+    });
     return found;
 }
 
@@ -156,20 +219,14 @@ void TComponent::IndexName(TComponent* component)
         return;
     if (!FNameIndex)
         FNameIndex = std::make_unique<TNameIndex>();
-    FNameIndex->Names.insert(component);
+    FNameIndex->Insert(TNameIndex::HashOf(component->FName), component);
 }
 
 void TComponent::UnindexName(TComponent* component)
 {
     if (component->FName.empty() || !FNameIndex)
         return;
-    auto& names = FNameIndex->Names;
-    const auto range = names.equal_range(component);
-    for (auto it = range.first; it != range.second; ++it)
-        if (*it == component) {
-            names.erase(it);
-            return;
-        }
+    FNameIndex->Erase(TNameIndex::HashOf(component->FName), component);
 }
 
 void TComponent::SetDesigning(bool designing)
@@ -230,6 +287,9 @@ void TComponent::DestroyComponents()
 {
     const TComponentState before = FComponentState;
     FComponentState |= csDestroying;
+    // The index goes at once rather than entry by entry (on a large form each entry is a
+    // visit to a different part of a big table); meanwhile FindComponent scans.
+    FNameIndex.reset();
     while (!FComponents.empty()) {
         TComponent* last = FComponents.back();
         delete last; // its destructor removes it from FComponents
@@ -241,11 +301,11 @@ void TComponent::InsertComponent(TComponent* component)
 {
     if (component->FOwner)
         component->FOwner->RemoveComponent(component);
-    if (!FNameIndex)
-        FNameIndex = std::make_unique<TNameIndex>();
+    // Numbered after the last one here (FComponents keeps the order they came in), so a
+    // component that owns nothing named needs no index.
+    component->FOwnedOrder = FComponents.empty() ? 0 : FComponents.back()->FOwnedOrder + 1;
     component->FOwner = this;
     FComponents.push_back(component);
-    component->FOwnedOrder = FNameIndex->NextOrder++;
     IndexName(component);
     // Only the owner hears of an insertion: telling every sibling would make reading a
     // form of n components O(n^2), and no component acts on another's arrival.

@@ -76,7 +76,7 @@ public:
     void RemoveComponent(TComponent* component);
 
 private:
-    struct TNameIndex;
+    class TNameIndex;
     void NotifyAll(TComponent* component, TOperation operation);
     void IndexName(TComponent* component);
     void UnindexName(TComponent* component);
@@ -85,7 +85,8 @@ private:
     TComponent* FOwner = nullptr;
     std::string FName;
     std::vector<TComponent*> FComponents;
-    // The named components among FComponents, by name; made with the first one.
+    // The named components among FComponents, by name; made with the first one, dropped
+    // when the owner frees them all.
     std::unique_ptr<TNameIndex> FNameIndex;
     // Where this component came in among its owner's: FComponents is in this order, so of
     // two components with the same name the lower number is the one a scan would meet first.

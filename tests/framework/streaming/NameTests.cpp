@@ -3,6 +3,9 @@
 // large description costs in name comparisons.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -21,6 +24,14 @@ std::string DuplicateError(TComponent& c, const std::string& name)
         return e.Message();
     }
     return "no error";
+}
+
+std::string Upper(std::string s)
+{
+    for (char& ch : s)
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 'a' + 'A');
+    return s;
 }
 
 TEST(Names, ADuplicateIsRefusedWhateverItsCase)
@@ -110,6 +121,45 @@ TEST(Names, UnnamedComponentsNeitherClashNorAreFound)
     owner.Components(1)->SetName("NAMED");
     EXPECT_EQ(owner.FindComponent("Named"), owner.Components(1));
     EXPECT_EQ(DuplicateError(*owner.Components(2), "1x"), "''1x'' is not a valid component name");
+}
+
+// The index through growth and through removals in any order: after each round every
+// remaining component is found by its name in another case, and every freed or renamed
+// name is gone.
+TEST(Names, TheIndexStaysRightThroughManyRemovalsAndRenamings)
+{
+    TComponent owner(nullptr);
+    std::map<std::string, TComponent*> expected; // by the name in lower case
+    for (int i = 0; i < 3000; ++i) {
+        auto* c = new TComponent(&owner);
+        c->SetName("Item" + std::to_string(i));
+        expected["item" + std::to_string(i)] = c;
+    }
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const auto& [lower, c] : expected)
+            ASSERT_EQ(owner.FindComponent(Upper(lower)), c) << lower;
+    };
+    check("built");
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 2000; ++round) {
+        auto it = expected.begin();
+        std::advance(it, static_cast<long>(next() % expected.size()));
+        const std::string gone = it->first;
+        if (round % 3 == 0) { // renamed
+            TComponent* c = it->second;
+            expected.erase(it);
+            c->SetName("Renamed" + std::to_string(round));
+            expected["renamed" + std::to_string(round)] = c;
+        } else {
+            delete it->second;
+            expected.erase(it);
+        }
+        ASSERT_EQ(owner.FindComponent(gone), nullptr) << gone;
+    }
+    check("after removals and renamings");
+    EXPECT_EQ(owner.ComponentCount(), static_cast<int>(expected.size()));
 }
 
 // Reading n named components, each referring to the one before, costs a few name
