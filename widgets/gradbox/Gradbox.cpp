@@ -162,21 +162,30 @@ void TGradBox::GetRGB(TColor color, std::uint8_t& red, std::uint8_t& green, std:
 
 void TGradBox::SetColarray(TGradStyle style)
 {
-    TColor startColor;
-    TColor endColor;
     switch (style) {
     case gsTopBottom:
     case gsLeftRight:
-        startColor = FTopColor;
-        endColor = FLastColor;
+        FTableStart = FTopColor;
+        FTableEnd = FLastColor;
         break;
     case gsBottomTop:
     case gsRightLeft:
-        startColor = FLastColor;
-        endColor = FTopColor;
+        FTableStart = FLastColor;
+        FTableEnd = FTopColor;
         break;
-    default: return;
+    default: break;
     }
+}
+
+TGradBox::TColorTable TGradBox::ColorTable() const
+{
+    TColorTable table;
+    BuildTable(FTableStart, FTableEnd, table);
+    return table;
+}
+
+void TGradBox::BuildTable(TColor startColor, TColor endColor, TColorTable& table)
+{
     std::uint8_t start[3];
     std::uint8_t end[3];
     GetRGB(startColor, start[0], start[1], start[2]);
@@ -192,13 +201,14 @@ void TGradBox::SetColarray(TGradStyle style)
         running[c] = start[c];
     }
     // The ends keep the colours as given, so a system colour still paints as one.
-    FColorTable[0] = startColor;
+    table[0] = startColor;
     for (int i = 1; i <= 254; ++i) {
         for (int c = 0; c < 3; ++c)
             running[c] -= step[c];
-        FColorTable[i] = RGB(static_cast<int>(running[0]), static_cast<int>(running[1]), static_cast<int>(running[2]));
+        table[static_cast<std::size_t>(i)] =
+            RGB(static_cast<int>(running[0]), static_cast<int>(running[1]), static_cast<int>(running[2]));
     }
-    FColorTable[255] = endColor;
+    table[255] = endColor;
 }
 
 // --- Painting --------------------------------------------------------------------------------
@@ -207,7 +217,7 @@ void TGradBox::SetColarray(TGradStyle style)
 //   band 0, 1: [0, B)     band i >= 1: [trunc((i-1) * F), +B)
 // Later bands cover earlier ones, so entry 0 is always hidden and the far edge always
 // shows entry 255; every row or column is covered whatever the extent.
-void TGradBox::FillBands(bool vertical)
+void TGradBox::FillBands(bool vertical, const TColorTable& table)
 {
     TCanvas* canvas = Canvas();
     const int extent = vertical ? Height() : Width();
@@ -223,7 +233,7 @@ void TGradBox::FillBands(bool vertical)
             r.Left = start;
             r.Right = start + band;
         }
-        canvas->Brush()->SetColor(FColorTable[static_cast<std::size_t>(i)]);
+        canvas->Brush()->SetColor(table[static_cast<std::size_t>(i)]);
         canvas->FillRect(r);
         start = static_cast<int>(static_cast<long double>(i) * f);
     }
@@ -232,11 +242,18 @@ void TGradBox::FillBands(bool vertical)
 void TGradBox::Paint()
 {
     SetColarray(FGradStyle);
+    TColorTable table;
     switch (FGradStyle) {
     case gsTopBottom:
-    case gsBottomTop: FillBands(true); break;
+    case gsBottomTop:
+        BuildTable(FTableStart, FTableEnd, table);
+        FillBands(true, table);
+        break;
     case gsLeftRight:
-    case gsRightLeft: FillBands(false); break;
+    case gsRightLeft:
+        BuildTable(FTableStart, FTableEnd, table);
+        FillBands(false, table);
+        break;
     default: break; // gsNone: the parent's background shows through
     }
 

@@ -4,8 +4,9 @@
 // when disabled, or with a shadow or 3D effect. The main window stands two of them behind
 // its swatches as the backdrop.
 //
-// The gradient comes from a 256-entry colour table kept inside the object and rebuilt at
-// every paint, so painting never allocates.
+// The gradient comes from a 256-entry colour table built on the stack at every paint, so
+// painting never allocates. The panel keeps only the two colours the table runs between
+// (a form may hold many thousands of panels; the table would be a kilobyte each).
 #include <array>
 #include <cstdint>
 
@@ -46,8 +47,9 @@ public:
     // other value (a higher system index too) is read from its low three bytes as it is.
     static void GetRGB(TColor color, std::uint8_t& red, std::uint8_t& green, std::uint8_t& blue);
 
-    // The table the last paint built (entry 0 at the starting edge).
-    const TColorTable& ColorTable() const { return FColorTable; }
+    // The table the last paint built (entry 0 at the starting edge); all black before the
+    // first paint.
+    TColorTable ColorTable() const;
 
     // --- Published properties --------------------------------------------------------------
     int CaptionLeft() const { return FCaptionLeft; }
@@ -77,14 +79,16 @@ public:
     void SetOnPaint(const TNotifyEvent& value) { FOnPaint = value; }
 
 protected:
-    // Rebuilds the table from TopColor and LastColor for style; gsNone keeps it as it is.
+    // Sets the table's ends from TopColor and LastColor for style; gsNone keeps them.
     void SetColarray(TGradStyle style);
     // Draws the caption in a copy of box, with the effect the properties ask for.
     void DrawCaptionText(const TRect& box);
     void CMTextChanged(TMessage& message);
 
 private:
-    void FillBands(bool vertical);
+    // The table running from start (entry 0) to end (entry 255).
+    static void BuildTable(TColor start, TColor end, TColorTable& table);
+    void FillBands(bool vertical, const TColorTable& table);
     void DrawCaptionOnce(TRect& r);
 
     int FCaptionLeft = 0;
@@ -99,7 +103,9 @@ private:
     TFontStyle3D FStyle3D = fsLowShadow;
     TNotifyEvent FOnPaint;
     TGradStyle FGradStyle = gsTopBottom;
-    TColorTable FColorTable{};
+    // The ends of the last paint's table: black to black (all zero) until the first paint.
+    TColor FTableStart = 0;
+    TColor FTableEnd = 0;
 };
 
 // Declares TGradBox's published properties and registers the class, so form descriptions
