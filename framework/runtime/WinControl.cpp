@@ -181,9 +181,17 @@ void TWinControl::AlignControls()
     FAligning = true;
     try {
         TRect r = ClientRect();
+        // One pass over the children (on a large form each is a visit to memory of its
+        // own), then the bands from the few that are aligned.
+        std::vector<TControl*> aligned;
+        for (TControl* c : FControls)
+            if (c->Align() != alNone && c->Visible())
+                aligned.push_back(c);
         for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
+            if (aligned.empty())
+                break;
             std::vector<TControl*> band;
-            for (TControl* c : FControls)
+            for (TControl* c : aligned)
                 if (c->Align() == a && c->Visible())
                     band.push_back(c);
             std::stable_sort(band.begin(), band.end(),

@@ -1,7 +1,7 @@
 #include "framework/streaming/FormWriter.h"
 
 #include <cstdio>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/core/Exception.h"
@@ -95,8 +95,10 @@ private:
         if (!info)
             throw EPropertyError(std::string("Class ") + c->ClassName() + " has no type information");
         Properties(c, *info, indent + "  ", "");
-        for (TComponent* child : FChildren[c])
-            Object(child, child->ClassName(), depth + 1);
+        // Looked up, not inserted: a leaf adds no entry, so the table holds only the parents.
+        if (const auto children = FChildren.find(c); children != FChildren.end())
+            for (TComponent* child : children->second)
+                Object(child, child->ClassName(), depth + 1);
         FOut += indent + "end\n";
     }
 
@@ -185,7 +187,7 @@ private:
     }
 
     TComponent* FRoot;
-    std::map<TComponent*, std::vector<TComponent*>> FChildren;
+    std::unordered_map<TComponent*, std::vector<TComponent*>> FChildren;
     std::string FOut;
 };
 
