@@ -1,12 +1,15 @@
 // formview: builds the form a description gives and shows it in a window, renders its
 // client area to a PNG file offscreen, or writes it back in the same format.
 //
-//   formview [--design] [--write] [--png OUT.png] FILE
+//   formview [--design] [--write] [--png OUT.png | --paint] [--times] FILE
 //
 // Without options the form is shown in a window until it is closed. --png builds it
-// offscreen, runs the first paint pass and saves the client area; --write prints the form
-// back in the same format (and then exits, unless --png is also given); --design marks
-// every component as being designed.
+// offscreen, runs the first paint pass and saves the client area; --paint does the same
+// without saving anything (the cost of painting, apart from compressing an image);
+// --write prints the form back in the same format (and then exits, unless --png or
+// --paint is also given); --design marks every component as being designed. --times
+// prints on stderr the wall and processor time of each step taken: reading (with
+// building), writing, painting, saving, and, unless the form was shown, freeing it.
 //
 // The root is a plain TForm whatever class the description names; it has no handlers of
 // its own, so every handler name binds to one that prints the name on stdout. Any error
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <string>
 
@@ -38,6 +42,8 @@ struct TOptions {
     std::string Png;
     bool Design = false;
     bool Write = false;
+    bool Paint = false;
+    bool Times = false;
 };
 
 constexpr int ExitUsage = 1;
@@ -53,13 +59,48 @@ bool ParseArgs(int argc, char** argv, TOptions& options)
             options.Design = true;
         else if (arg == "--write")
             options.Write = true;
+        else if (arg == "--paint")
+            options.Paint = true;
+        else if (arg == "--times")
+            options.Times = true;
         else if (!arg.empty() && arg[0] != '-' && options.File.empty())
             options.File = arg;
         else
             return false;
     }
-    return !options.File.empty();
+    return !options.File.empty() && (options.Png.empty() || !options.Paint);
 }
+
+// Prints, with --times, how long each step took: wall time, then processor time (user and
+// system, so that paging in a large form counts).
+class TStepTimes {
+public:
+    explicit TStepTimes(bool on) : FOn(on) { Restart(); }
+    void Done(const char* step)
+    {
+        if (!FOn)
+            return;
+        std::fprintf(stderr, "%-6s %8.3f s wall %8.3f s processor\n", step, Now(CLOCK_MONOTONIC) - FWall,
+                     Now(CLOCK_PROCESS_CPUTIME_ID) - FCpu);
+        Restart();
+    }
+
+private:
+    static double Now(clockid_t clock)
+    {
+        timespec ts{};
+        clock_gettime(clock, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    }
+    void Restart()
+    {
+        FWall = Now(CLOCK_MONOTONIC);
+        FCpu = Now(CLOCK_PROCESS_CPUTIME_ID);
+    }
+    bool FOn;
+    double FWall = 0;
+    double FCpu = 0;
+};
 
 // What the form being built reads; set before the form is created.
 std::string gText;
@@ -155,20 +196,32 @@ int Run(const TOptions& options)
     hx::RegisterFrameworkClasses();
     hx::RegisterWidgetClasses();
 
+    TStepTimes times(options.Times);
     TViewForm* form = nullptr;
     hx::Application->CreateForm(form);
     if (options.Design)
         form->SetDesigning(true);
-    if (options.Write)
+    times.Done("read");
+    if (options.Write) {
         std::cout << hx::WriteComponent(form, gRootClassName) << std::flush;
-    if (!options.Png.empty()) {
+        times.Done("write");
+    }
+    if (!options.Png.empty() || options.Paint) {
         form->Invalidate();
         form->Update();
-        SavePng(*form, options.Png);
-        return 0;
-    }
-    if (!options.Write)
+        times.Done("paint");
+        if (!options.Png.empty()) {
+            SavePng(*form, options.Png);
+            times.Done("save");
+        }
+    } else if (!options.Write) {
         hx::Application->Run();
+        return 0; // the window's closing decides what becomes of the form
+    }
+    if (options.Times) {
+        delete form;
+        times.Done("free");
+    }
     return 0;
 }
 
@@ -178,10 +231,10 @@ int main(int argc, char** argv)
 {
     TOptions options;
     if (!ParseArgs(argc, argv, options)) {
-        std::cerr << "usage: formview [--design] [--write] [--png OUT.png] FILE" << std::endl;
+        std::cerr << "usage: formview [--design] [--write] [--png OUT.png | --paint] [--times] FILE" << std::endl;
         return ExitUsage;
     }
-    if (!options.Png.empty())
+    if (!options.Png.empty() || options.Paint)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     try {
         return Run(options);

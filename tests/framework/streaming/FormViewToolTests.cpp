@@ -229,6 +229,35 @@ TEST(FormViewTool, ErrorMessagesCutLongNames)
     std::remove(form.c_str());
 }
 
+// --paint paints without a display and saves nothing; --times reports each step taken, in
+// order, and frees the form (a leak would fail the run). --paint and --png are one or the other.
+TEST(FormViewTool, PaintsWithoutSavingAndReportsTheTimeOfEachStep)
+{
+    const std::string form = TempPath("times.form");
+    WriteFile(form, kSmallForm);
+    TRun run = RunFormView("--write --paint --times " + form);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_NE(run.Output.find("object Small: TMainForm1\n"), std::string::npos) << run.Output;
+    const std::string lines = "\n" + run.Output;
+    std::size_t at = 0;
+    for (const char* step : {"\nread ", "\nwrite ", "\npaint ", "\nfree "}) {
+        const std::size_t found = lines.find(step, at);
+        EXPECT_NE(found, std::string::npos) << step << " in\n" << run.Output;
+        at = found == std::string::npos ? at : found;
+    }
+    EXPECT_EQ(run.Output.find("save "), std::string::npos) << run.Output;
+
+    run = RunFormView("--paint " + form);
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(run.Output.find("object Small"), std::string::npos) << run.Output;
+    EXPECT_EQ(run.Output.find("read "), std::string::npos) << run.Output;
+
+    run = RunFormView("--paint --png " + TempPath("times.png") + " " + form);
+    EXPECT_EQ(run.Status, 1) << run.Output;
+    EXPECT_NE(run.Output.find("usage: formview"), std::string::npos) << run.Output;
+    std::remove(form.c_str());
+}
+
 // A hundred thousand components (unnamed, as a description may give them) are read, drawn
 // and freed in a few seconds.
 TEST(FormViewTool, AHundredThousandComponentsComeAndGoQuickly)
