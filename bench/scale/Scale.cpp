@@ -14,10 +14,13 @@
 // Steps over the whole form print time per component, the others time per operation; the
 // last column is the time at 100,000 over the time at 10,000, the figure that says whether
 // a step grows with the form (about 10) or faster (100 for a quadratic step). Each figure is
-// the median of REPEATS runs (default 3), in processor time. Then the heap each kind of component takes, and
-// what a fade button's bytes are made of. Exits with 1 when a ratio is above 12.
+// the median of REPEATS runs (default 3; ten times as many at the smaller sizes), in
+// processor time. Then the heap each kind of component takes, and what a fade button's
+// bytes are made of. Exits with 1 when a ratio is above 12.
 //
 //   bench_scale [--quick]      --quick: 1,000 and 10,000 only (no ratio check)
+//   bench_scale --one KIND N   one form of N components of KIND (fade, grad, shine, mixed),
+//                              REPEATS times, each step's seconds: a run to profile
 #include <malloc.h>
 #include <time.h>
 
@@ -351,6 +354,14 @@ void ReportMemory()
     delete form;
 }
 
+// Runs at each size: REPEATS at 100,000, ten times as many at 1,000 and 10,000. A smaller
+// form's step lasts milliseconds, so a neighbour's burst on a shared host moves one run by
+// half; more of them keep the median, and so the ratio's denominator, steady.
+int RunsAt(int n, int repeats)
+{
+    return repeats * std::clamp(100000 / n, 1, 10);
+}
+
 int Main(bool quick)
 {
     const int repeats = std::max(1, std::getenv("REPEATS") ? std::atoi(std::getenv("REPEATS")) : 3);
@@ -360,7 +371,7 @@ int Main(bool quick)
     for (const TKind kind : kKinds) {
         std::map<int, std::map<std::string, std::vector<double>>> runs;
         for (const int n : sizes)
-            for (int r = 0; r < repeats; ++r)
+            for (int r = 0; r < RunsAt(n, repeats); ++r)
                 for (const auto& [step, seconds] : RunOnce(kind, n))
                     runs[n][step].push_back(seconds);
         for (const std::string& step : kSteps) {
@@ -381,11 +392,33 @@ int Main(bool quick)
         }
         std::fflush(stdout);
     }
-    std::printf("(microseconds per component, or per operation where marked op; medians of %d runs)\n", repeats);
+    std::printf("(microseconds per component, or per operation where marked op; medians of %d runs, %d at 1k "
+                "and 10k)\n",
+                RunsAt(100000, repeats), RunsAt(10000, repeats));
     ReportMemory();
     if (missed)
         std::printf("\nA step grows faster than the form (100k/10k above 12).\n");
     return missed ? 1 : 0;
+}
+
+// One kind at one size, for a profiler: the steps' times in seconds, one line per run.
+int ProfileOne(const std::string& kindName, int n)
+{
+    static const std::map<std::string, TKind> names = {
+        {"fade", TKind::Fade}, {"grad", TKind::Grad}, {"shine", TKind::Shine}, {"mixed", TKind::Overlap}};
+    const auto it = names.find(kindName);
+    if (it == names.end() || n < 1) {
+        std::fprintf(stderr, "bench_scale --one fade|grad|shine|mixed N\n");
+        return 2;
+    }
+    const int repeats = std::max(1, std::getenv("REPEATS") ? std::atoi(std::getenv("REPEATS")) : 1);
+    for (int r = 0; r < repeats; ++r) {
+        const TTimes t = RunOnce(it->second, n);
+        for (const std::string& step : kSteps)
+            std::printf("%s %.4f  ", step.c_str(), t.at(step));
+        std::printf("\n");
+    }
+    return 0;
 }
 
 } // namespace
@@ -399,6 +432,8 @@ int main(int argc, char** argv)
     hx::RegisterGradbox();
     hx::RegisterGlowfadebutton();
     hx::RegisterShinespdbtn();
+    if (argc == 4 && std::string(argv[1]) == "--one")
+        return ProfileOne(argv[2], std::atoi(argv[3]));
     const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
     return Main(quick);
 }
