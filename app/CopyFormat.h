@@ -2,8 +2,8 @@
 // The forms a copied colour code takes. The one owner of the text a copy puts on the
 // clipboard: the swatch captions stay "#rrggbb" whatever the choice.
 //
-// kCopyFormatTable is the one list of formats: the submenu's order, the settings file's
-// values and the copies all come from it. The description (app/Mainwindow1.form) holds each
+// kCopyFormatTable is the one list of formats: the main window's items, the settings
+// file's values and the copies all come from it. The description (app/Mainwindow1.form) holds each
 // format's radio item, so that stored descriptions keep reading; CopyFormatTests checks that
 // it agrees with the table, item by item. Adding a format: its id, its formatter and its row
 // here, the formatter's body in CopyFormat.cpp, its item in the description, its tests.
