@@ -106,7 +106,6 @@ TControl* FindDragTarget(const TPoint& screenPos, bool allowDisabled)
 
 TForm::TForm(TComponent* owner) : TWinControl(owner), FImpl(std::make_unique<TFormImpl>())
 {
-    SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks);
     FVisible = false;
     FColor = clBtnFace;
     FParentColor = false;
