@@ -16,6 +16,7 @@
 #include "framework/core/Types.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/graphics/Font.h"
+#include "framework/runtime/LiveIds.h"
 #include "framework/runtime/SizeConstraints.h"
 
 namespace hx {
@@ -118,6 +119,10 @@ public:
     explicit TControl(TComponent* owner);
     ~TControl() override;
     const char* ClassName() const override { return "TControl"; }
+
+    // This control's number for the rest of the process (LiveIds.h): never another's,
+    // even at a freed control's address.
+    TObjectId ObjectId() const { return FLiveId.Value(); }
 
     // --- Place in the tree --------------------------------------------------------------
     TWinControl* Parent() const { return FParent; }
@@ -334,6 +339,7 @@ private:
     void DoMouseDown(TMessage& message, TMouseButton button, TShiftState extra);
     void DoMouseUp(TMessage& message, TMouseButton button);
 
+    TLiveId FLiveId{this}; // first: given back last
     TWinControl* FParent = nullptr;
     int FParentIndex = -1; // the place in FParent's list (TWinControl keeps it current)
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
