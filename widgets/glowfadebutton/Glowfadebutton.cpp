@@ -135,12 +135,12 @@ void TGlowFadeButton::MouseMove(TShiftState shift, int x, int y)
         FCaptionColorSaved = true;
         Font()->SetColor(FCaptionOverColor);
     }
-    if (!Fades(FPhase) && FFadeOnOver) {
+    if (!Fades(FadePhase()) && FFadeOnOver) {
         FFadeDelta = FStep;
         EnterPhase(TFadePhase::FadingIn);
     }
     if (!FFadeOnOver) {
-        if (!Fades(FPhase)) // a fade-out keeps running
+        if (!Fades(FadePhase())) // a fade-out keeps running
             EnterPhase(TFadePhase::Over);
         FCurrentBorderColor = FBorderDestColor;
         FCurrentColor = FDestColor;
@@ -190,11 +190,28 @@ void TGlowFadeButton::EnterPhase(TFadePhase next)
     FPhase = next;
 }
 
+// FadeTimer is public, and a caller may stop or start it (a benchmark stops it between
+// fades): the timer's word wins. A fade whose timer was stopped rests at the end it was
+// heading for; a resting button whose timer was started fades away from where it rests.
+TFadePhase TGlowFadeButton::FadePhase() const
+{
+    if (FFadeTimer->Enabled() == Fades(FPhase))
+        return FPhase;
+    switch (FPhase) {
+    case TFadePhase::FadingIn: return TFadePhase::Over;
+    case TFadePhase::FadingOut: return TFadePhase::Idle;
+    case TFadePhase::Over: return TFadePhase::FadingIn;
+    case TFadePhase::Idle: break;
+    }
+    return TFadePhase::FadingOut;
+}
+
 void TGlowFadeButton::EndFade()
 {
-    if (FPhase == TFadePhase::FadingIn)
+    const TFadePhase phase = FadePhase();
+    if (phase == TFadePhase::FadingIn)
         EnterPhase(TFadePhase::Over);
-    else if (FPhase == TFadePhase::FadingOut)
+    else if (phase == TFadePhase::FadingOut)
         EnterPhase(TFadePhase::Idle);
 }
 
@@ -223,7 +240,8 @@ void TGlowFadeButton::Animate(TObject*)
 bool TGlowFadeButton::FadeEnds(const TFadeFrame& next, TColor face, TColor border, TFadeRange borderRange) const
 {
     const bool faceStill = next.Face == face;
-    if (FPhase == TFadePhase::FadingIn || FPhase == TFadePhase::Over)
+    const TFadePhase phase = FadePhase();
+    if (phase == TFadePhase::FadingIn || phase == TFadePhase::Over)
         return next.FaceArrived || faceStill;
     // The border's end is the one FadeDelta moves it to: BorderDestColor while positive.
     const TColor borderEnd = (FFadeDelta > 0 ? borderRange.To : borderRange.From) & 0xFFFFFF;

@@ -80,7 +80,7 @@ public:
     TColor CurrentBorderColor() const { return FCurrentBorderColor; }
     TTimer* FadeTimer() const { return FFadeTimer; }
     int FadeDelta() const { return FFadeDelta; }
-    TFadePhase FadePhase() const { return FPhase; }
+    TFadePhase FadePhase() const;
     TColor NormalCaptionColor() const { return FNormalCaptionColor; }
 
 private:

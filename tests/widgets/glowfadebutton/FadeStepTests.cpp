@@ -161,5 +161,28 @@ TEST_F(ErgbTest, ClampsPacksAndEndsARunningFadeAtAnEndUnlessTold)
     EXPECT_EQ(button->ERGB(0, 0, 0, true, true, clBtnFace, clWhite), ClassicSysColor(COLOR_BTNFACE));
 }
 
+using PhaseTest = SwatchTest;
+
+// FadeTimer is public. A caller that stops it between fades (the benchmark does) must not
+// leave the button unable to fade again, and one that starts it sees the fade that implies.
+TEST_F(PhaseTest, ATimerStoppedOrStartedFromOutsideWinsOverThePhase)
+{
+    Move();
+    Ticks(5);
+    Leave();
+    button->FadeTimer()->SetEnabled(false);
+    EXPECT_EQ(button->FadePhase(), TFadePhase::Idle);
+    button->SetColor(button->Color());
+    Move();
+    EXPECT_EQ(button->FadePhase(), TFadePhase::FadingIn);
+    EXPECT_EQ(RunOut(), 128);
+    EXPECT_EQ(button->FadePhase(), TFadePhase::Over);
+
+    button->FadeTimer()->SetEnabled(true); // one more tick, as a move over it would run
+    EXPECT_EQ(button->FadePhase(), TFadePhase::FadingIn);
+    EXPECT_EQ(RunOut(), 1);
+    EXPECT_EQ(button->FadePhase(), TFadePhase::Over);
+}
+
 } // namespace
 } // namespace hx::test
