@@ -8,8 +8,6 @@ namespace hx {
 
 namespace {
 
-constexpr std::string_view kNames[] = {"hex", "upper", "short", "bare", "rgb"};
-
 bool IsWebCode(std::string_view code)
 {
     if (code.size() != 7 || code[0] != '#')
@@ -52,7 +50,19 @@ std::string WithHash(std::string_view digits)
     return out;
 }
 
-std::string ShortForm(const std::string& digits)
+} // namespace
+
+std::string CopyAsWritten(std::string_view code, std::string_view /*digits*/)
+{
+    return std::string(code); // as a copy always was
+}
+
+std::string CopyUpperHex(std::string_view /*code*/, std::string_view digits)
+{
+    return WithHash(Upper(digits));
+}
+
+std::string CopyShortHex(std::string_view /*code*/, std::string_view digits)
 {
     for (std::size_t i = 0; i < digits.size(); i += 2)
         if (digits[i] != digits[i + 1])
@@ -60,36 +70,35 @@ std::string ShortForm(const std::string& digits)
     return {'#', digits[0], digits[2], digits[4]};
 }
 
-} // namespace
+std::string CopyBareHex(std::string_view /*code*/, std::string_view digits)
+{
+    return std::string(digits);
+}
+
+std::string CopyRgb(std::string_view /*code*/, std::string_view digits)
+{
+    return "rgb(" + std::to_string(Channel(digits, 0)) + ", " + std::to_string(Channel(digits, 1)) + ", " +
+           std::to_string(Channel(digits, 2)) + ")";
+}
 
 std::string FormatColorCode(std::string_view code, TCopyFormat format)
 {
     if (!IsWebCode(code))
         return std::string(code);
-    const std::string digits = Lower(code.substr(1));
-    switch (format) {
-    case TCopyFormat::Hex: return std::string(code); // as written, as a copy always was
-    case TCopyFormat::UpperHex: return WithHash(Upper(digits));
-    case TCopyFormat::ShortHex: return ShortForm(digits);
-    case TCopyFormat::BareHex: return digits;
-    case TCopyFormat::Rgb:
-        return "rgb(" + std::to_string(Channel(digits, 0)) + ", " + std::to_string(Channel(digits, 1)) + ", " +
-               std::to_string(Channel(digits, 2)) + ")";
-    }
-    return WithHash(digits);
+    return CopyFormatRow(format).Format(code, Lower(code.substr(1)));
 }
 
 std::string_view CopyFormatName(TCopyFormat format)
 {
-    return kNames[static_cast<int>(format)];
+    return CopyFormatRow(format).SettingsValue;
 }
 
 TCopyFormat CopyFormatFromName(std::string_view name)
 {
     const std::string lower = Lower(name);
-    for (TCopyFormat format : kCopyFormats)
-        if (lower == CopyFormatName(format))
-            return format;
+    for (const TCopyFormatRow& row : kCopyFormatTable)
+        if (lower == row.SettingsValue)
+            return row.Id;
     return kDefaultCopyFormat;
 }
 

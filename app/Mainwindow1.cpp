@@ -4,7 +4,6 @@
 #include <any>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 #include "app/Appicon.h"
 #include "app/CommandLine.h"
@@ -32,9 +31,6 @@ constexpr const char* kSettingsSection = "SET";
 constexpr const char* kOnTopKey = "FRON";
 constexpr const char* kCopyFormatKey = "FORMAT";
 constexpr const char* kContrastKey = "CONTRAST";
-// The copy-format items of the description, in the order of kCopyFormats.
-constexpr const char* kCopyFormatItemNames[] = {"CopyAsHex", "CopyAsUpper", "CopyAsShort", "CopyAsBare", "CopyAsRgb"};
-static_assert(std::size(kCopyFormatItemNames) == kCopyFormats.size());
 
 std::string SwatchName(int n)
 {
@@ -162,8 +158,8 @@ TMainForm1::TMainForm1(TComponent* owner) : TForm(owner)
     ShowContrast1 = Field<TMenuItem>("ShowContrast1");
     N5 = Field<TMenuItem>("N5");
     CopyAs1 = Field<TMenuItem>("CopyAs1");
-    for (std::size_t i = 0; i < kCopyFormats.size(); ++i)
-        FCopyFormatItems[i] = Field<TMenuItem>(kCopyFormatItemNames[i]);
+    for (const TCopyFormatRow& row : kCopyFormatTable)
+        FCopyFormatItems[static_cast<int>(row.Id)] = Field<TMenuItem>(std::string(row.MenuItem).c_str());
     PickFromScreen1 = Field<TMenuItem>("PickFromScreen1");
     N6 = Field<TMenuItem>("N6");
     N10 = Field<TMenuItem>("N10");

@@ -2,7 +2,7 @@
 #   include/hexatint91/framework/<layer>/*.h, include/hexatint91/widgets/<unit>/*.h
 #       the public headers, at their source-tree paths (private, Qt-holding ones stay out);
 #   <libdir>/libhexatint91_<layer>.a, <libdir>/libhexatint91_<unit>.a
-#       the framework's layers and the three widgets, static;
+#       the framework's layers and the widgets, static;
 #   <libdir>/cmake/Hexatint91/     the CMake package Hexatint91 (components Framework and
 #       Widgets, targets Hexatint91::Framework and Hexatint91::Widgets, a version file);
 #   <libdir>/pkgconfig/hexatint91-widgets.pc   the same flags for pkg-config.
@@ -19,7 +19,11 @@ if(HEXATINT_SANITIZE OR HEXATINT_FUZZ)
 endif()
 
 set(HX_SDK_LAYERS core graphics services runtime streaming)
-set(HX_SDK_WIDGETS gradbox glowfadebutton shinespdbtn)
+# Every widget folder (widgets/CMakeLists.txt keeps the list).
+set(HX_SDK_WIDGETS)
+if(TARGET widgets)
+  get_target_property(HX_SDK_WIDGETS widgets HX_WIDGET_UNITS)
+endif()
 set(HX_SDK_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/hexatint91)
 set(HX_SDK_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Hexatint91)
 

@@ -3,8 +3,10 @@
 # captions and hints of every form description (app/*.form), looked up under the form's
 # class, and every Tr("Context", "text") call in framework/ and app/. New texts arrive
 # unfinished for a translator (Qt Linguist, or by hand); texts no longer used are dropped.
-# Colour codes in any of their forms ("#rrggbb", "#rgb", "rrggbb", "RGB(r,g,b)", "rgb(r, g, b)"),
-# menu separators and the program's name are not texts to translate and are left out.
+# Colour codes in any of their notations ("#rrggbb", "#rgb", "rrggbb", "RGB(r,g,b)",
+# "rgb(r, g, b)", or any other name with numbers in brackets, "hsl(36, 100%, 50%)"), menu
+# separators and the program's name are not texts to translate and are left out: so a copy
+# format whose menu text is a code needs no catalog entry.
 #
 # Usage: tools/update-translations.sh [--check | --add LANG]
 #   --check:    change nothing; exit 1 and show the difference when a catalog is not current.
@@ -23,7 +25,7 @@ trap 'rm -rf "$work"' EXIT
 python3 - "$work/texts.cpp" <<'PY'
 import glob, re, sys
 
-skip = re.compile(r"^(-|#?[0-9a-fA-F]{6}|#[0-9a-fA-F]{3}|(RGB|rgb)\(\d+, ?\d+, ?\d+\)|Hexatint91)$")
+skip = re.compile(r"^(-|#?[0-9a-fA-F]{6}|#[0-9a-fA-F]{3,8}|[A-Za-z]+\(\d+(\.\d+)?%?(, ?\d+(\.\d+)?%?)+\)|Hexatint91)$")
 texts = []
 
 def add(context, text):

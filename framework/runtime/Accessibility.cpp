@@ -1,7 +1,6 @@
 #include "framework/runtime/Accessibility.h"
 
-#include <cstdint>
-#include <map>
+#include <unordered_map>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -10,53 +9,70 @@
 #include "framework/core/Exception.h"
 #include "framework/runtime/Control.h"
 #include "framework/runtime/FormWindow.h"
+#include "framework/runtime/LiveIds.h"
 #include "framework/runtime/Menus.h"
+#include "framework/runtime/Notices.h"
 #include "framework/runtime/WinControl.h"
 
 namespace hx {
 
 namespace {
 
-// The objects made for each live form, by key ("c<address>" for a control, "m<path>" for
-// the menu and its items), so that asking twice gives the same object. A form's objects go
-// with it; until then an object whose control or item has gone reports itself invalid.
-using TObjectIds = std::map<std::string, QAccessible::Id>;
+// --- The objects made ----------------------------------------------------------------------
+// Per live form (by its id), the objects made for its controls and menu items (by theirs)
+// and for its context menu, so that asking twice gives the same object. An object goes
+// when its control or item is freed, the rest when the form goes.
 
-std::map<const TForm*, TObjectIds>& Registry()
+using TObjectIds = std::unordered_map<TObjectId, QAccessible::Id>;
+
+struct TFormObjects {
+    TForm* Form;
+    TObjectIds Controls;
+    TObjectIds MenuItems;
+    QAccessible::Id Menu = 0; // 0: not made yet
+};
+
+std::unordered_map<TObjectId, TFormObjects>& Registry()
 {
-    static auto* registry = new std::map<const TForm*, TObjectIds>; // forms outlive statics
+    static auto* registry = new std::unordered_map<TObjectId, TFormObjects>; // forms outlive statics
     return *registry;
 }
 
-bool FormAlive(const TForm* form)
+TFormObjects* ObjectsOf(TObjectId form)
 {
-    return Registry().count(form) != 0;
+    auto found = Registry().find(form);
+    return found == Registry().end() ? nullptr : &found->second;
+}
+
+TForm* LiveForm(TObjectId form)
+{
+    const TFormObjects* objects = ObjectsOf(form);
+    return objects ? objects->Form : nullptr;
 }
 
 template <class Make>
-QAccessibleInterface* Shared(const TForm* form, const std::string& key, Make make)
+QAccessibleInterface* Shared(QAccessible::Id& id, Make make)
 {
-    auto found = Registry().find(form);
-    if (found == Registry().end())
-        return nullptr;
-    TObjectIds& ids = found->second;
-    if (auto it = ids.find(key); it != ids.end())
-        return QAccessible::accessibleInterface(it->second);
+    if (id != 0)
+        return QAccessible::accessibleInterface(id);
     QAccessibleInterface* iface = make();
-    ids[key] = QAccessible::registerAccessibleInterface(iface);
+    id = QAccessible::registerAccessibleInterface(iface);
     return iface;
 }
 
-bool Contains(const TWinControl* container, const TControl* control)
+void Forget(TObjectIds& ids, TObjectId key)
 {
-    for (int i = 0; i < container->ControlCount(); ++i) {
-        const TControl* c = container->Controls(i);
-        if (c == control)
-            return true;
-        if (auto* inner = dynamic_cast<const TWinControl*>(c); inner && Contains(inner, control))
-            return true;
+    if (auto found = ids.find(key); found != ids.end()) {
+        QAccessible::deleteAccessibleInterface(found->second);
+        ids.erase(found);
     }
-    return false;
+}
+
+const TMenuItem* RootOf(const TMenuItem* item)
+{
+    while (item->Parent())
+        item = item->Parent();
+    return item;
 }
 
 QString ToQ(const std::string& s)
@@ -82,7 +98,8 @@ QAccessibleInterface* WindowInterface(const TForm* form)
 }
 
 QAccessibleInterface* ControlInterface(TForm* form, TControl* control);
-QAccessibleInterface* MenuInterface(TForm* form, const std::string& path);
+// item 0: the form's context menu itself.
+QAccessibleInterface* MenuInterface(TForm* form, TObjectId item);
 
 // The children of the window or of a container: its controls in creation order; the
 // window adds its context menu last.
@@ -98,7 +115,7 @@ QAccessibleInterface* ChildOf(TForm* form, TWinControl* container, int index)
     if (index < container->ControlCount())
         return ControlInterface(form, container->Controls(index));
     if (container == form && index == container->ControlCount() && form->PopupMenu())
-        return MenuInterface(form, "");
+        return MenuInterface(form, 0);
     return nullptr;
 }
 
@@ -115,21 +132,27 @@ int IndexIn(const QAccessibleInterface* parent, const QAccessibleInterface* chil
 class TFormAccessible final : public QAccessibleWidget {
 public:
     explicit TFormAccessible(TFormWindow* window)
-        : QAccessibleWidget(window, QAccessible::Window), FForm(window->Form())
+        : QAccessibleWidget(window, QAccessible::Window), FForm(window->Form()->ObjectId())
     { }
 
-    int childCount() const override { return FormAlive(FForm) ? ChildCountOf(FForm, true) : 0; }
+    int childCount() const override
+    {
+        TForm* form = LiveForm(FForm);
+        return form ? ChildCountOf(form, true) : 0;
+    }
     QAccessibleInterface* child(int index) const override
     {
-        return FormAlive(FForm) ? ChildOf(FForm, FForm, index) : nullptr;
+        TForm* form = LiveForm(FForm);
+        return form ? ChildOf(form, form, index) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override { return IndexIn(this, child); }
     // The focused control, which a screen reader reads when the window gains focus.
     QAccessibleInterface* focusChild() const override
     {
-        if (!FormAlive(FForm) || !FForm->ActiveControl())
+        TForm* form = LiveForm(FForm);
+        if (!form || !form->ActiveControl())
             return nullptr;
-        return ControlInterface(FForm, FForm->ActiveControl());
+        return ControlInterface(form, form->ActiveControl());
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {
@@ -142,7 +165,7 @@ public:
     }
 
 private:
-    TForm* FForm;
+    TObjectId FForm;
 };
 
 // --- A windowless control ----------------------------------------------------------------------
@@ -159,19 +182,24 @@ QAccessible::Role ToQtRole(TAccessibleRole role)
 
 class TControlAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    TControlAccessible(TForm* form, TControl* control) : FForm(form), FControl(control) { }
+    TControlAccessible(TForm* form, TControl* control) : FForm(form->ObjectId()), FControl(control->ObjectId()) { }
 
     bool isValid() const override { return Live() != nullptr; }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return FormAlive(FForm) ? FForm->Impl().Window->windowHandle() : nullptr; }
+    QWindow* window() const override
+    {
+        TForm* form = LiveForm(FForm);
+        return form ? form->Impl().Window->windowHandle() : nullptr;
+    }
     QAccessibleInterface* parent() const override
     {
         TControl* c = Live();
         if (!c)
             return nullptr;
-        if (c->Parent() == FForm)
-            return WindowInterface(FForm);
-        return ControlInterface(FForm, c->Parent());
+        TForm* form = LiveForm(FForm);
+        if (c->Parent() == form)
+            return WindowInterface(form);
+        return ControlInterface(form, c->Parent());
     }
     int childCount() const override
     {
@@ -181,7 +209,7 @@ public:
     QAccessibleInterface* child(int index) const override
     {
         auto* container = dynamic_cast<TWinControl*>(Live());
-        return container ? ChildOf(FForm, container, index) : nullptr;
+        return container ? ChildOf(LiveForm(FForm), container, index) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override { return IndexIn(this, child); }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
@@ -248,31 +276,43 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    TControl* Live() const { return FormAlive(FForm) && Contains(FForm, FControl) ? FControl : nullptr; }
+    // The control while it lives on the form; null once it is freed or has left the form.
+    TControl* Live() const
+    {
+        TForm* form = LiveForm(FForm);
+        auto* control = form ? FindLive<TControl>(FControl) : nullptr;
+        return control && control != form && control->ParentForm() == form ? control : nullptr;
+    }
 
-    TForm* FForm;
-    TControl* FControl; // compared before it is used: it may have been freed
+    TObjectId FForm;
+    TObjectId FControl;
 };
 
 // --- The context menu and its items ------------------------------------------------------------
-// path: "" for the menu, else the item's indexes joined by "." (found again at every call,
-// so items added or freed since never leave a dangling object).
+// The menu object answers for whichever menu the form names when asked; an item's object
+// for its item while the item is in that menu.
 
 class TMenuAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    TMenuAccessible(TForm* form, std::string path) : FForm(form), FPath(std::move(path)) { }
+    TMenuAccessible(TForm* form, TObjectId item) : FForm(form->ObjectId()), FItem(item) { }
 
     bool isValid() const override { return Item() != nullptr; }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return FormAlive(FForm) ? FForm->Impl().Window->windowHandle() : nullptr; }
+    QWindow* window() const override
+    {
+        TForm* form = LiveForm(FForm);
+        return form ? form->Impl().Window->windowHandle() : nullptr;
+    }
     QAccessibleInterface* parent() const override
     {
-        if (!FormAlive(FForm))
+        TForm* form = LiveForm(FForm);
+        TMenuItem* item = Item();
+        if (!form || !item)
             return nullptr;
-        if (FPath.empty())
-            return WindowInterface(FForm);
-        const size_t dot = FPath.rfind('.');
-        return MenuInterface(FForm, dot == std::string::npos ? std::string() : FPath.substr(0, dot));
+        if (IsMenu())
+            return WindowInterface(form);
+        TMenuItem* up = item->Parent();
+        return MenuInterface(form, up == form->PopupMenu()->Items() ? 0 : up->ObjectId());
     }
     int childCount() const override
     {
@@ -283,7 +323,7 @@ public:
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        return MenuInterface(FForm, FPath.empty() ? std::to_string(index) : FPath + "." + std::to_string(index));
+        return MenuInterface(LiveForm(FForm), Item()->Items(index)->ObjectId());
     }
     int indexOfChild(const QAccessibleInterface* child) const override { return IndexIn(this, child); }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
@@ -291,7 +331,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         TMenuItem* item = Item();
-        if (!item || FPath.empty() || t != QAccessible::Name || item->IsLine())
+        if (!item || IsMenu() || t != QAccessible::Name || item->IsLine())
             return {};
         return StripAccel(item->Caption());
     }
@@ -300,7 +340,7 @@ public:
     QAccessible::Role role() const override
     {
         TMenuItem* item = Item();
-        if (FPath.empty())
+        if (IsMenu())
             return QAccessible::PopupMenu;
         return item && item->IsLine() ? QAccessible::Separator : QAccessible::MenuItem;
     }
@@ -313,9 +353,9 @@ public:
             return s;
         }
         // The menu is on screen only while it is open (then the toolkit's own menu speaks).
-        s.invisible = FPath.empty() || !item->Visible();
+        s.invisible = IsMenu() || !item->Visible();
         s.disabled = !item->Enabled();
-        s.checkable = !FPath.empty() && !item->IsLine();
+        s.checkable = !IsMenu() && !item->IsLine();
         s.checked = item->Checked();
         return s;
     }
@@ -327,7 +367,7 @@ public:
     QStringList actionNames() const override
     {
         TMenuItem* item = Item();
-        if (item && !FPath.empty() && !item->IsLine() && item->Enabled() && item->Count() == 0)
+        if (item && !IsMenu() && !item->IsLine() && item->Enabled() && item->Count() == 0)
             return {pressAction()};
         return {};
     }
@@ -341,129 +381,95 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
+    bool IsMenu() const { return FItem == 0; }
+    // The menu's root item, or the item while it is in the form's menu; else null.
     TMenuItem* Item() const
     {
-        if (!FormAlive(FForm) || !FForm->PopupMenu())
+        TForm* form = LiveForm(FForm);
+        if (!form || !form->PopupMenu())
             return nullptr;
-        TMenuItem* item = FForm->PopupMenu()->Items();
-        size_t pos = 0;
-        while (item && pos < FPath.size()) {
-            const size_t dot = FPath.find('.', pos);
-            const int index = std::stoi(FPath.substr(pos, dot - pos));
-            item = index < item->Count() ? item->Items(index) : nullptr;
-            pos = dot == std::string::npos ? FPath.size() : dot + 1;
-        }
-        return item;
+        TMenuItem* root = form->PopupMenu()->Items();
+        if (IsMenu())
+            return root;
+        auto* item = FindLive<TMenuItem>(FItem);
+        return item && item != root && RootOf(item) == root ? item : nullptr;
     }
 
-    TForm* FForm;
-    std::string FPath;
+    TObjectId FForm;
+    TObjectId FItem;
 };
 
 QAccessibleInterface* ControlInterface(TForm* form, TControl* control)
 {
-    std::string key = "c"; // appended, not `"c" + ...`: GCC 12 misreads that as an overlapping copy
-    key += std::to_string(reinterpret_cast<std::uintptr_t>(control));
-    return Shared(form, key, [&] { return new TControlAccessible(form, control); });
+    TFormObjects* objects = form ? ObjectsOf(form->ObjectId()) : nullptr;
+    if (!objects)
+        return nullptr;
+    return Shared(objects->Controls[control->ObjectId()], [&] { return new TControlAccessible(form, control); });
 }
 
-QAccessibleInterface* MenuInterface(TForm* form, const std::string& path)
+QAccessibleInterface* MenuInterface(TForm* form, TObjectId item)
 {
-    // The menu object answers for whichever menu the form names when asked.
-    return Shared(form, "m" + path, [&] { return new TMenuAccessible(form, path); });
+    TFormObjects* objects = form ? ObjectsOf(form->ObjectId()) : nullptr;
+    if (!objects)
+        return nullptr;
+    QAccessible::Id& id = item == 0 ? objects->Menu : objects->MenuItems[item];
+    return Shared(id, [&] { return new TMenuAccessible(form, item); });
 }
 
 QAccessibleInterface* Factory(const QString&, QObject* object)
 {
     auto* window = dynamic_cast<TFormWindow*>(object);
-    if (!window || !FormAlive(window->Form()))
+    if (!window || !LiveForm(window->Form()->ObjectId()))
         return nullptr;
     return new TFormAccessible(window);
 }
 
-// --- Query side --------------------------------------------------------------------------------
+// --- What the notices tell -----------------------------------------------------------------------
 
-std::string RoleName(QAccessible::Role role)
+void FormCreated(TForm* form)
 {
-    switch (role) {
-    case QAccessible::Window: return "Window";
-    case QAccessible::Button: return "PushButton";
-    case QAccessible::Pane: return "Pane";
-    case QAccessible::StaticText: return "StaticText";
-    case QAccessible::Graphic: return "Graphic";
-    case QAccessible::PopupMenu: return "PopupMenu";
-    case QAccessible::MenuItem: return "MenuItem";
-    case QAccessible::Separator: return "Separator";
-    case QAccessible::Client: return "Client";
-    default: return "Role" + std::to_string(static_cast<int>(role));
-    }
+    Registry().emplace(form->ObjectId(), TFormObjects{form, {}, {}, 0});
 }
 
-TAccessibleNode ToNode(QAccessibleInterface* iface, int depth)
+void FormFreeing(TForm* form)
 {
-    TAccessibleNode node;
-    if (!iface || !iface->isValid())
-        return node;
-    node.Role = RoleName(iface->role());
-    node.Name = iface->text(QAccessible::Name).toStdString();
-    node.Description = iface->text(QAccessible::Description).toStdString();
-    if (QAccessibleActionInterface* actions = iface->actionInterface())
-        for (const QString& name : actions->actionNames())
-            node.Actions.push_back(name.toStdString());
-    const QRect r = iface->rect();
-    node.ScreenRect = Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
-    const QAccessible::State s = iface->state();
-    node.Invisible = s.invisible;
-    node.Disabled = s.disabled;
-    node.Checkable = s.checkable;
-    node.Checked = s.checked;
-    node.Focusable = s.focusable;
-    node.Focused = s.focused;
-    if (depth < 8)
-        for (int i = 0; i < iface->childCount(); ++i)
-            node.Children.push_back(ToNode(iface->child(i), depth + 1));
-    return node;
-}
-
-} // namespace
-
-void InstallFormAccessibility(const TForm* form)
-{
-    static bool installed = false;
-    if (!installed) {
-        installed = true;
-        QAccessible::installFactory(Factory);
-    }
-    Registry()[form];
-}
-
-void ReleaseFormAccessibility(const TForm* form)
-{
-    auto found = Registry().find(form);
-    if (found == Registry().end())
+    TFormObjects* objects = ObjectsOf(form->ObjectId());
+    if (!objects)
         return;
-    for (const auto& [key, id] : found->second)
+    for (const auto& [key, id] : objects->Controls)
         QAccessible::deleteAccessibleInterface(id);
-    Registry().erase(found);
+    for (const auto& [key, id] : objects->MenuItems)
+        QAccessible::deleteAccessibleInterface(id);
+    if (objects->Menu != 0)
+        QAccessible::deleteAccessibleInterface(objects->Menu);
+    Registry().erase(form->ObjectId());
 }
 
-void AccessibleFocusChanged(const TForm* form, TControl* control)
+// A freed control's or item's objects go with it: nothing can reach it through them again.
+void ObjectFreed(TObjectId freed)
 {
-    if (!control || !FormAlive(form) || !QAccessible::isActive())
+    for (auto& [form, objects] : Registry()) {
+        Forget(objects.Controls, freed);
+        Forget(objects.MenuItems, freed);
+    }
+}
+
+void FocusChanged(TForm* form, TControl* control)
+{
+    if (!control || !QAccessible::isActive())
         return;
-    auto* f = const_cast<TForm*>(form);
-    if (QAccessibleInterface* iface = ControlInterface(f, control)) {
+    if (QAccessibleInterface* iface = ControlInterface(form, control)) {
         QAccessibleEvent event(iface, QAccessible::Focus);
         QAccessible::updateAccessibility(&event);
     }
 }
 
-void AccessibleDescriptionChanged(TControl* control)
+void HintChanged(TControl* control)
 {
     if (!QAccessible::isActive())
         return;
     TForm* form = control->ParentForm();
-    if (!form || form == control || !FormAlive(form))
+    if (!form || form == control)
         return;
     if (QAccessibleInterface* iface = ControlInterface(form, control)) {
         QAccessibleEvent event(iface, QAccessible::DescriptionChanged);
@@ -471,29 +477,17 @@ void AccessibleDescriptionChanged(TControl* control)
     }
 }
 
-void AccessibleAnnounce(const TForm* form, const std::string& text)
+// Every form whose context menu holds item hears of its check mark.
+void CheckedChanged(TMenuItem* item)
 {
-    if (!form || !form->Impl().Window)
+    if (!QAccessible::isActive() || !item->Parent())
         return;
-    // The window sends the description's change event itself.
-    form->Impl().Window->setAccessibleDescription(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
-}
-
-void AccessibleCheckedChanged(const TMenuItem* item)
-{
-    if (!QAccessible::isActive())
-        return;
-    // The path of item below its menu's root ("" is the root itself).
-    std::string path;
-    const TMenuItem* root = item;
-    for (; root->Parent(); root = root->Parent()) {
-        const std::string index = std::to_string(root->Parent()->IndexOf(root));
-        path = path.empty() ? index : index + "." + path;
-    }
-    for (const auto& [form, ids] : Registry()) {
-        if (!form->PopupMenu() || form->PopupMenu()->Items() != root || path.empty())
+    const TMenuItem* root = RootOf(item);
+    for (auto& [key, objects] : Registry()) {
+        TForm* form = objects.Form;
+        if (!form->PopupMenu() || form->PopupMenu()->Items() != root)
             continue;
-        if (QAccessibleInterface* iface = MenuInterface(const_cast<TForm*>(form), path)) {
+        if (QAccessibleInterface* iface = MenuInterface(form, item->ObjectId())) {
             QAccessible::State changed;
             changed.checked = true;
             QAccessibleStateChangeEvent event(iface, changed);
@@ -502,43 +496,30 @@ void AccessibleCheckedChanged(const TMenuItem* item)
     }
 }
 
-std::vector<int> AccessibleFocusPath(const TForm* form)
+} // namespace
+
+void InstallAccessibility()
 {
-    std::vector<int> path;
-    QAccessibleInterface* iface = WindowInterface(form);
-    while (iface) {
-        QAccessibleInterface* next = nullptr;
-        for (int i = 0; i < iface->childCount() && !next; ++i) {
-            QAccessibleInterface* c = iface->child(i);
-            if (c && c->state().focused) {
-                path.push_back(i);
-                next = c;
-            }
-        }
-        iface = next;
-    }
-    return path;
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    TRuntimeNotices& notices = RuntimeNotices();
+    notices.FormCreated.Subscribe(FormCreated);
+    notices.FormFreeing.Subscribe(FormFreeing);
+    notices.FocusChanged.Subscribe(FocusChanged);
+    notices.HintChanged.Subscribe(HintChanged);
+    notices.CheckedChanged.Subscribe(CheckedChanged);
+    LiveIdFreed().Subscribe(ObjectFreed);
+    QAccessible::installFactory(Factory);
 }
 
-TAccessibleNode AccessibleTree(const TForm* form)
+void AccessibleAnnounce(const TForm* form, const std::string& text)
 {
-    return ToNode(WindowInterface(form), 0);
-}
-
-bool DoAccessibleAction(const TForm* form, const std::vector<int>& path, const std::string& action)
-{
-    QAccessibleInterface* iface = WindowInterface(form);
-    for (const int index : path) {
-        if (!iface || index < 0 || index >= iface->childCount())
-            return false;
-        iface = iface->child(index);
-    }
-    QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
-    const QString name = QString::fromStdString(action);
-    if (!actions || !actions->actionNames().contains(name))
-        return false;
-    actions->doAction(name);
-    return true;
+    if (!form || !form->Impl().Window)
+        return;
+    // The window sends the description's change event itself.
+    form->Impl().Window->setAccessibleDescription(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
 }
 
 } // namespace hx

@@ -7,6 +7,7 @@
 #include "framework/core/StartupMarks.h"
 #include "framework/graphics/FontSubstitution.h"
 #include "framework/graphics/GuiSession.h"
+#include "framework/runtime/Accessibility.h"
 #include "framework/runtime/Actions.h"
 #include "framework/runtime/FirstFrameReport.h"
 #include "framework/runtime/Form.h"
@@ -50,6 +51,8 @@ void TApplication::Initialize()
     RegisterFontSubstitutions();
     SetExceptionHandler(ReportGuardedError);
     InstallFirstFrameReport();
+    // Forms are made after this: assistive technology hears of each from the start.
+    InstallAccessibility();
     // The toolkit's own texts (standard dialog buttons) speak the program's language.
     InstallToolkitTranslations();
     MarkStartup("initialized");

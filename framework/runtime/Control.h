@@ -16,6 +16,7 @@
 #include "framework/core/Types.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/graphics/Font.h"
+#include "framework/runtime/LiveIds.h"
 #include "framework/runtime/SizeConstraints.h"
 
 namespace hx {
@@ -72,43 +73,28 @@ enum : int {
     crSize = -22,
 };
 
-// Control style: what the framework does for the control by itself.
+// Control style: what the framework does for the control by itself. The bits keep their
+// places (a value once stored or compared keeps its meaning); the missing ones had no reader.
 using TControlStyle = unsigned;
 enum : unsigned {
-    csAcceptsControls = 1u << 0,
-    csCaptureMouse = 1u << 1, // a left press captures the mouse until the release
-    csDesignInteractive = 1u << 2,
-    csClickEvents = 1u << 3, // press + release inside = Click(); double click = DblClick()
-    csFramed = 1u << 4,
-    csSetCaption = 1u << 5,   // the caption follows the name while they are equal
-    csOpaque = 1u << 6,       // paints its whole rectangle: Repaint need not clear behind it
-    csDoubleClicks = 1u << 7, // receives WM_LBUTTONDBLCLK (else a second plain press)
-    csFixedWidth = 1u << 8,
-    csFixedHeight = 1u << 9,
-    csNoDesignVisible = 1u << 10,
+    csCaptureMouse = 1u << 1,  // a left press captures the mouse until the release
+    csClickEvents = 1u << 3,   // press + release inside = Click(); double click = DblClick()
+    csSetCaption = 1u << 5,    // the caption follows the name while they are equal
+    csOpaque = 1u << 6,        // paints its whole rectangle: Repaint need not clear behind it
+    csDoubleClicks = 1u << 7,  // receives WM_LBUTTONDBLCLK (else a second plain press)
     csReplicatable = 1u << 11, // may be painted as a replica into other canvases
     csNoStdEvents = 1u << 12,  // mouse methods are not called
-    csDisplayDragImage = 1u << 13,
-    csReflector = 1u << 14,
-    csActionClient = 1u << 15,
-    csMenuEvents = 1u << 16,
 };
 constexpr TControlStyle kDefaultControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
 
 // Control state: transient flags the framework keeps.
 using TControlState = unsigned;
 enum : unsigned {
-    csLButtonDown = 1u << 0,
     csClicked = 1u << 1, // a left press began here; the release inside clicks
-    csPalette = 1u << 2,
-    csReadingState = 1u << 3,
-    csAlignmentNeeded = 1u << 4,
-    csFocusing = 1u << 5,
-    csCreating = 1u << 6,
-    csPaintCopy = 1u << 7,
-    csCustomPaint = 1u << 8,
 };
 
+// Kept for form descriptions, which may name handlers for them; the framework has no drag
+// and drop, so nothing raises them.
 using TDragDropEvent = TEvent<TObject*, TObject*, int, int>;
 using TDragOverEvent = TEvent<TObject*, TObject*, int, int, TDragState, bool&>;
 using TEndDragEvent = TEvent<TObject*, TObject*, int, int>;
@@ -133,6 +119,10 @@ public:
     explicit TControl(TComponent* owner);
     ~TControl() override;
     const char* ClassName() const override { return "TControl"; }
+
+    // This control's number for the rest of the process (LiveIds.h): never another's,
+    // even at a freed control's address.
+    TObjectId ObjectId() const { return FLiveId.Value(); }
 
     // --- Place in the tree --------------------------------------------------------------
     TWinControl* Parent() const { return FParent; }
@@ -349,6 +339,7 @@ private:
     void DoMouseDown(TMessage& message, TMouseButton button, TShiftState extra);
     void DoMouseUp(TMessage& message, TMouseButton button);
 
+    TLiveId FLiveId{this}; // first: given back last
     TWinControl* FParent = nullptr;
     int FParentIndex = -1; // the place in FParent's list (TWinControl keeps it current)
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;

@@ -2,8 +2,8 @@
 // events, parent notifications, and the event methods.
 #include "framework/runtime/Control.h"
 
-#include "framework/runtime/Accessibility.h"
 #include "framework/runtime/Actions.h"
+#include "framework/runtime/Notices.h"
 #include "framework/runtime/WinControl.h"
 
 namespace hx {
@@ -175,7 +175,7 @@ void TControl::SetHint(const std::string& value)
     if (value == FHint)
         return;
     FHint = value;
-    AccessibleDescriptionChanged(this);
+    RuntimeNotices().HintChanged.Raise(this);
 }
 
 // A handler of its own wins over the action.

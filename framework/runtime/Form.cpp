@@ -11,11 +11,11 @@
 
 #include "framework/core/Platform.h"
 #include "framework/graphics/BitmapPrivate.h"
-#include "framework/runtime/Accessibility.h"
 #include "framework/runtime/Application.h"
 #include "framework/runtime/FormWindow.h"
 #include "framework/runtime/IconImagePrivate.h"
 #include "framework/runtime/Menus.h"
+#include "framework/runtime/Notices.h"
 #include "framework/runtime/PointerTracker.h"
 
 namespace hx {
@@ -106,13 +106,12 @@ TControl* FindDragTarget(const TPoint& screenPos, bool allowDisabled)
 
 TForm::TForm(TComponent* owner) : TWinControl(owner), FImpl(std::make_unique<TFormImpl>())
 {
-    SetControlStyle(csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks);
     FVisible = false;
     FColor = clBtnFace;
     FParentColor = false;
     FParentFont = false;
     FImpl->Window = std::make_unique<TFormWindow>(this);
-    InstallFormAccessibility(this);
+    RuntimeNotices().FormCreated.Raise(this);
     PointerTracker().AddForm(this);
     ApplyWindowFlags();
     SetBounds(0, 0, 320, 240);
@@ -128,7 +127,7 @@ TForm::~TForm()
     while (ControlCount() > 0)
         delete Controls(ControlCount() - 1);
     PointerTracker().Forget(this);
-    ReleaseFormAccessibility(this);
+    RuntimeNotices().FormFreeing.Raise(this);
     if (FImpl->Display.Scale() > 1.0)
         HoldBitmapText(false);
     PointerTracker().RemoveForm(this);

@@ -13,10 +13,10 @@
 #include "framework/runtime/Form.h"
 
 #include "framework/core/Exception.h"
-#include "framework/runtime/Accessibility.h"
 #include "framework/runtime/Actions.h"
 #include "framework/runtime/FormWindow.h"
 #include "framework/runtime/KeyboardFocus.h"
+#include "framework/runtime/Notices.h"
 
 namespace hx {
 
@@ -119,7 +119,7 @@ void TForm::SetActiveControl(TControl* control)
         if (control)
             control->Invalidate();
     }
-    AccessibleFocusChanged(this, control);
+    RuntimeNotices().FocusChanged.Raise(this, control);
 }
 
 void TForm::ControlRemoved(const TControl* control)

@@ -8,8 +8,8 @@
 #include <QMenu>
 
 #include "framework/core/Exception.h"
-#include "framework/runtime/Accessibility.h"
 #include "framework/runtime/Actions.h"
+#include "framework/runtime/Notices.h"
 
 namespace hx {
 
@@ -117,12 +117,12 @@ void TMenuItem::SetAction(TBasicAction* value)
     FActionLink->TakeValues(IsLoading());
 }
 
-// Only a real change is announced, so assistive technology hears each change once.
+// Only a real change is announced, so that listeners hear each change once.
 void TMenuItem::SetChecked(bool value)
 {
     if (value != FChecked) {
         FChecked = value;
-        AccessibleCheckedChanged(this);
+        RuntimeNotices().CheckedChanged.Raise(this);
     }
     if (!value || !FRadioItem || !FParent)
         return;

@@ -12,6 +12,7 @@
 
 #include "framework/core/Component.h"
 #include "framework/core/Events.h"
+#include "framework/runtime/LiveIds.h"
 
 namespace hx {
 
@@ -24,13 +25,15 @@ public:
     // Frees the sub-items still attached; leaves its parent item.
     ~TMenuItem() override;
     const char* ClassName() const override { return "TMenuItem"; }
+    // This item's number for the rest of the process (LiveIds.h).
+    TObjectId ObjectId() const { return FLiveId.Value(); }
 
     const std::string& Caption() const { return FCaption; }
     void SetCaption(const std::string& value) { FCaption = value; }
     bool IsLine() const { return FCaption == "-"; }
     bool Checked() const { return FChecked; }
     // Checking a radio item unchecks the other radio items of its group; a change is
-    // announced to assistive technology.
+    // announced (TRuntimeNotices::CheckedChanged).
     void SetChecked(bool value);
     bool RadioItem() const { return FRadioItem; }
     void SetRadioItem(bool value) { FRadioItem = value; }
@@ -61,6 +64,7 @@ public:
     int IndexOf(const TMenuItem* item) const;
 
 private:
+    TLiveId FLiveId{this}; // first: given back last
     std::string FCaption;
     bool FChecked = false;
     bool FRadioItem = false;

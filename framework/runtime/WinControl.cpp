@@ -8,9 +8,7 @@
 namespace hx {
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner)
-{
-    SetControlStyle(ControlStyle() | csAcceptsControls);
-}
+{ }
 
 TWinControl::~TWinControl()
 {

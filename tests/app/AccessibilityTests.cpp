@@ -1,14 +1,17 @@
 // The main window as assistive technology sees it, read through the toolkit's own
 // accessibility objects: swatches are push buttons named by their code and described by
 // their decimal form, the panels are panes, the context menu lists its items; pressing a
-// swatch or an item through them does what a click does.
+// swatch or an item through them does what a click does. An object names its control or
+// item by number, never by address: a control made where a freed one was is a new object.
+#include <new>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "MainFormFixture.h"
-#include "framework/runtime/Accessibility.h"
+#include "framework/runtime/AccessibleQuery.h"
+#include "framework/runtime/GraphicControl.h"
 
 namespace hx::test {
 namespace {
@@ -130,6 +133,69 @@ TEST_F(MainFormTest, DisabledOrFreedSwatchesLeaveTheAccessibleTreeConsistent)
     root = AccessibleTree(&form);
     ASSERT_EQ(root.Children.size(), static_cast<size_t>(kPanels + kSwatches));
     EXPECT_EQ(root.Children[kPanels + 1].Name, "#0066ff") << "swatch 3 takes swatch 2's place";
+}
+
+// A screen reader holds an object by its number (its path on the bus). A control freed
+// and another made at the same address: the number held leads nowhere, and the new control
+// is an object of its own, never the old one speaking with the new control's name.
+TEST_F(MainFormTest, AControlMadeWhereAFreedOneWasIsANewAccessibleObject)
+{
+    TMainForm1& form = Create();
+    constexpr int kAdded = kPanels + kSwatches; // after the swatches, before the menu
+    alignas(TGraphicControl) unsigned char storage[sizeof(TGraphicControl)];
+    auto make = [&](const char* caption) {
+        auto* control = new (storage) TGraphicControl(nullptr);
+        control->SetParent(&form);
+        control->SetCaption(caption);
+        return control;
+    };
+
+    TGraphicControl* first = make("first");
+    const TAccessibleNode before = AccessibleTree(&form).Children[kAdded];
+    ASSERT_EQ(before.Name, "first");
+    ASSERT_NE(before.Id, 0u);
+    ASSERT_TRUE(AccessibleNodeById(before.Id).has_value());
+    EXPECT_EQ(AccessibleNodeById(before.Id)->Name, "first");
+    const TObjectId firstId = first->ObjectId();
+
+    first->~TGraphicControl();
+    EXPECT_FALSE(AccessibleNodeById(before.Id).has_value()) << "a freed control's object goes with it";
+    EXPECT_EQ(AccessibleTree(&form).Children.size(), static_cast<size_t>(kAdded + 1));
+
+    TGraphicControl* second = make("second");
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first)) << "the same address";
+    EXPECT_NE(second->ObjectId(), firstId);
+    const TAccessibleNode after = AccessibleTree(&form).Children[kAdded];
+    EXPECT_EQ(after.Name, "second");
+    EXPECT_NE(after.Id, before.Id) << "the new control is a new object";
+    EXPECT_FALSE(AccessibleNodeById(before.Id).has_value()) << "the old object does not speak for the new control";
+    ASSERT_TRUE(AccessibleNodeById(after.Id).has_value());
+    EXPECT_EQ(AccessibleNodeById(after.Id)->Name, "second");
+    second->~TGraphicControl();
+}
+
+// A menu item's object follows its item: an item put in before it leaves it the same
+// object (a new one for the newcomer), and a freed item's object goes with it.
+TEST_F(MainFormTest, MenuItemObjectsFollowTheirItems)
+{
+    TMainForm1& form = Create();
+    const TAccessibleNode onTop = AccessibleTree(&form).Children.back().Children[0];
+    ASSERT_EQ(onTop.Name, "常に手前に表示(S)");
+
+    auto* added = new TMenuItem(nullptr);
+    added->SetCaption("&New");
+    form.PopupMenu1->Items()->Insert(0, added);
+    const TAccessibleNode menu = AccessibleTree(&form).Children.back();
+    ASSERT_EQ(menu.Children.size(), 9u);
+    EXPECT_EQ(menu.Children[0].Name, "New");
+    EXPECT_NE(menu.Children[0].Id, onTop.Id);
+    EXPECT_EQ(menu.Children[1].Name, onTop.Name);
+    EXPECT_EQ(menu.Children[1].Id, onTop.Id) << "the same item, the same object";
+
+    const unsigned addedId = menu.Children[0].Id;
+    delete added;
+    EXPECT_FALSE(AccessibleNodeById(addedId).has_value());
+    EXPECT_EQ(AccessibleTree(&form).Children.back().Children[0].Id, onTop.Id);
 }
 
 } // namespace

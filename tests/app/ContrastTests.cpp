@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/Contrast.h"
-#include "framework/runtime/Accessibility.h"
+#include "framework/runtime/AccessibleQuery.h"
 #include "framework/services/Translator.h"
 #include "tests/app/MainFormFixture.h"
 

@@ -1,12 +1,15 @@
 // The copy formats: the text each gives, the names the settings file keeps, the submenu
-// that chooses one, and the choice kept across a restart.
+// that chooses one and its agreement with the table, and the choice kept across a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/CopyFormat.h"
 #include "framework/core/Exception.h"
+#include "framework/streaming/FormReader.h"
 #include "tests/app/MainFormFixture.h"
 
 namespace hx::test {
@@ -56,6 +59,60 @@ TEST(CopyFormat, NamesReadInAnyCaseAndUnknownGivesTheDefault)
     EXPECT_EQ(CopyFormatFromName("uPPer"), TCopyFormat::UpperHex);
     for (const char* unknown : {"", "css", "rgb ", " hex", "hsl", "1"})
         EXPECT_EQ(CopyFormatFromName(unknown), TCopyFormat::Hex) << "'" << unknown << "'";
+}
+
+TEST(CopyFormat, EachMenuTextIsWhatItsFormatCopiesOfTheSample)
+{
+    for (const TCopyFormatRow& row : kCopyFormatTable)
+        EXPECT_EQ(FormatColorCode("#ff9900", row.Id), row.MenuText) << row.SettingsValue;
+}
+
+// The description's copy-format items against kCopyFormatTable: the same items in the same
+// order, each a radio item of the submenu's group bound to CopyFormatClick, captioned with
+// its row's menu text, the default's alone checked. The description is read into a plain
+// form, so that every disagreement is named (the main window refuses one that lacks an item).
+TEST_F(MainFormTest, DescriptionAgreesWithTheCopyFormatTable)
+{
+    RegisterMainForm1Class();
+    TForm form(nullptr);
+    TFormReader reader;
+    reader.SetFallbackHandler([](const std::string&) { return [] {}; });
+    reader.Read(&form, std::string(kMainwindow1Form), "Mainwindow1.form");
+    const auto* submenu = dynamic_cast<TMenuItem*>(form.FindComponent("CopyAs1"));
+    ASSERT_NE(submenu, nullptr) << "the description has no menu item CopyAs1";
+
+    std::vector<std::string> mismatches;
+    const int rows = static_cast<int>(std::size(kCopyFormatTable));
+    for (int i = 0; i < std::max(rows, submenu->Count()); ++i) {
+        const std::string place = "item " + std::to_string(i + 1) + ": ";
+        if (i >= rows) {
+            mismatches.push_back(place + submenu->Items(i)->Name() + " has no row in the table");
+            continue;
+        }
+        const TCopyFormatRow& row = kCopyFormatTable[i];
+        const std::string rowName = "the row " + std::string(row.SettingsValue);
+        if (i >= submenu->Count()) {
+            mismatches.push_back(place + "missing; " + rowName + " names " + std::string(row.MenuItem));
+            continue;
+        }
+        const TMenuItem* item = submenu->Items(i);
+        auto compare = [&](const char* what, const std::string& described, const std::string& expected) {
+            if (described != expected)
+                mismatches.push_back(place + what + " is '" + described + "', " + rowName + " wants '" + expected +
+                                     "'");
+        };
+        auto yes = [](bool b) { return std::string(b ? "True" : "False"); };
+        compare("Name", item->Name(), std::string(row.MenuItem));
+        compare("Caption", item->Caption(), std::string(row.MenuText));
+        compare("OnClick", item->OnClick.Name(), "CopyFormatClick");
+        compare("RadioItem", yes(item->RadioItem()), "True");
+        compare("GroupIndex", std::to_string(item->GroupIndex()), "1");
+        compare("Checked", yes(item->Checked()), yes(row.Id == kDefaultCopyFormat));
+    }
+    std::string all;
+    for (const std::string& m : mismatches)
+        all += "\n  " + m;
+    EXPECT_TRUE(mismatches.empty()) << "Mainwindow1.form and kCopyFormatTable disagree:" << all;
 }
 
 TEST_F(MainFormTest, ClickCopiesInTheChosenFormatAndTheSwatchStaysAsItWas)

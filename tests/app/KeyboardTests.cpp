@@ -9,7 +9,7 @@
 
 #include "MainFormFixture.h"
 #include "framework/graphics/FocusRing.h"
-#include "framework/runtime/Accessibility.h"
+#include "framework/runtime/AccessibleQuery.h"
 #include "framework/runtime/KeyboardFocus.h"
 
 namespace hx::test {

@@ -10,7 +10,7 @@
 #include "app/NearestWebSafe.h"
 #include "app/Palette.h"
 #include "framework/core/Keys.h"
-#include "framework/runtime/Accessibility.h"
+#include "framework/runtime/AccessibleQuery.h"
 #include "framework/runtime/ScreenPick.h"
 #include "framework/services/QtPlatform.h"
 #include "framework/services/Translator.h"

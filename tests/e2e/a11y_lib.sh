@@ -22,6 +22,16 @@ a11y_missing() {
 # run inside finds A11Y_IN_SESSION set.
 a11y_session() { A11Y_IN_SESSION=1 exec dbus-run-session -- bash "$@"; }
 
+# Runs script $1 (with the rest as its arguments) again inside the session, or exits 77 with
+# the reason when the bus cannot be had here; returns at once inside the session.
+a11y_enter() {
+  [ -z "${A11Y_IN_SESSION:-}" ] || return 0
+  local why
+  why=$(a11y_missing)
+  [ -z "$why" ] || { echo "SKIPPED: $why"; exit 77; }
+  a11y_session "$@"
+}
+
 # Inside the session: starts the accessibility registry and has the toolkit speak to it.
 # Returns 1 (after showing the launcher's log) when the registry does not come up.
 a11y_start() {

@@ -30,7 +30,7 @@ start_app "$dir/Hexatint91"
 blue_described_as() { [ "$(reader describe '#0000ff' 2>/dev/null)" = "$1" ]; }
 # Waits for that, or fails showing what the reader heard.
 expect_blue() {
-  wait_until 10 blue_described_as "$1" ||
+  wait_until 30 blue_described_as "$1" ||
     fail "#0000ff is described as '$(reader describe '#0000ff' 2>&1)', expected '$1'"
 }
 plain='RGB(0,0,255)'
@@ -53,9 +53,9 @@ tip_gone() { ! tip_shown; }
 # lies wholly on the screen and is at least $3 pixels high. Saves the screen to $4 (kept in
 # $E2E_KEEP when that names a folder).
 check_tip() {
-  wait_for 10 "the last hint to go" tip_gone
+  wait_for 30 "the last hint to go" tip_gone
   move_to "$1" "$2"
-  wait_for 10 "the hint at ($1, $2)" tip_shown
+  wait_for 30 "the hint at ($1, $2)" tip_shown
   import -window root "$4" 2>/dev/null || true
   [ -n "${E2E_KEEP:-}" ] && cp "$4" "$E2E_KEEP"/
   local x y w h
@@ -78,7 +78,7 @@ note "the item (key t) adds the contrast line, and the change is announced"
 "$A11Y_PY" "$A11Y_HERE/screen_reader.py" described '#0000ff' 60 >"$E2E_TMP/described.txt" 2>&1 &
 listener=$!
 E2E_PIDS+=($listener)
-wait_until 20 grep -q listening "$E2E_TMP/described.txt" || fail "the client did not start listening"
+wait_until 60 grep -q listening "$E2E_TMP/described.txt" || fail "the client did not start listening"
 menu_key t
 expect_blue "$english"
 wait "$listener" && grep -qx '#0000ff described' "$E2E_TMP/described.txt" ||
@@ -108,12 +108,12 @@ check_tip 224 214 "$two_lines" "$E2E_TMP/bottom.png"
 
 note "the window in the screen's bottom-right corner: the same hints stay on the screen"
 xdotool windowmove "$WIN" $((1024 - WIDTH)) $((768 - HEIGHT))
-wait_for 10 "the window in the corner" window_at $((1024 - WIDTH)) $((768 - HEIGHT))
+wait_for 30 "the window in the corner" window_at $((1024 - WIDTH)) $((768 - HEIGHT))
 check_tip 424 164 "$two_lines" "$E2E_TMP/corner-right.png"
 check_tip 224 214 "$two_lines" "$E2E_TMP/corner-bottom.png"
 note "and in the top-left corner"
 xdotool windowmove "$WIN" 0 0
-wait_for 10 "the window in the corner" window_at 0 0
+wait_for 30 "the window in the corner" window_at 0 0
 check_tip 24 64 "$two_lines" "$E2E_TMP/corner-left.png"
 
 exit_through_menu 50

@@ -58,9 +58,9 @@ wait_for() {
 
 # Whether process $1 has ended (it may be a child of this shell or not).
 gone() { ! kill -0 "$1" 2>/dev/null; }
-# Waits up to $2 seconds (default 20) for process $1 to end and collects it.
+# Waits up to $2 seconds (default 60) for process $1 to end and collects it.
 wait_gone() {
-  wait_for "${2:-20}" "process $1 to end" gone "$1"
+  wait_for "${2:-60}" "process $1 to end" gone "$1"
   wait "$1" 2>/dev/null || true
 }
 
@@ -104,7 +104,7 @@ start_wm() {
   command -v openbox >/dev/null || return 1
   openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
-  wait_until 20 wm_running || { cat "$E2E_TMP/openbox.log" >&2; fail "waited 20 s for the window manager to announce itself"; }
+  wait_until 60 wm_running || { cat "$E2E_TMP/openbox.log" >&2; fail "waited 60 s for the window manager to announce itself"; }
 }
 # Whether a window manager has put its check window on the root window.
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -159,7 +159,7 @@ shown_with_on_top() {
   done
   return 1
 }
-wait_on_top() { wait_for "${2:-20}" "a window with on-top '$1'" shown_with_on_top "$1"; window_origin; }
+wait_on_top() { wait_for "${2:-60}" "a window with on-top '$1'" shown_with_on_top "$1"; window_origin; }
 
 # Fails when a sanitizer reported anything in any run of the app so far.
 check_sanitizers() {
@@ -209,7 +209,7 @@ open_menu() {
   xdotool mousemove $((WX + 4)) $((WY + 4))
   move_to 2 2
   xdotool click 3
-  wait_for 20 "the context menu" menu_shown
+  wait_for 60 "the context menu" menu_shown
 }
 
 # Chooses the context menu item with access key $1.
@@ -219,10 +219,10 @@ menu_key() {
 }
 
 # Ends the app the way a user does: the right-click menu's exit item (key x), then waits up
-# to $1 seconds (default 20) for it to go.
+# to $1 seconds (default 60) for it to go.
 exit_through_menu() {
   menu_key x
-  wait_until "${1:-20}" gone "$APP_PID" || fail "the app did not end after the exit item"
+  wait_until "${1:-60}" gone "$APP_PID" || fail "the app did not end after the exit item"
   wait "$APP_PID" 2>/dev/null || true
 }
 

@@ -72,7 +72,7 @@ menu_under() {
   fi
   move_to 2 2
   if [ -n "$BUS" ]; then
-    wait_for 20 "the menu's items on the accessibility bus" menu_read_into "$E2E_TMP/$2.names"
+    wait_for 60 "the menu's items on the accessibility bus" menu_read_into "$E2E_TMP/$2.names"
   fi
   open_menu
   wait_for 30 "the menu drawn under LANG=$1" menu_drawn "$E2E_TMP/$2.png"

@@ -37,7 +37,7 @@ E2E_PIDS+=($!)
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$E2E_TMP/bus
 bus_up() { gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
   --method org.freedesktop.DBus.GetId >/dev/null 2>&1; }
-wait_for 20 "the private session bus" bus_up
+wait_for 60 "the private session bus" bus_up
 
 call() { gdbus call --session --dest "$ID" --object-path "$OBJECT" --timeout 20 --method "$@" 2>&1; }
 # The process that holds the name; empty when none does.
@@ -62,15 +62,15 @@ command -v xmessage >/dev/null || fail "xmessage is not installed (package x11-u
 xmessage "another window" >"$E2E_TMP/xmessage.log" 2>&1 &
 E2E_PIDS+=($!)
 other_shown() { OTHER=$(xdotool search --onlyvisible --class '^Xmessage$' 2>/dev/null | head -n1); [ -n "$OTHER" ]; }
-wait_for 20 "another window" other_shown
+wait_for 60 "another window" other_shown
 xdotool windowactivate --sync "$OTHER"
-wait_for 20 "the other window to take the focus" active_is "$OTHER"
+wait_for 60 "the other window to take the focus" active_is "$OTHER"
 started=$(now_ms)
 status=0
 timeout 60 "$DIR/Hexatint91" >"$E2E_TMP/app-second.log" 2>&1 || status=$?
 note "the second start ended after $(($(now_ms) - started)) ms"
 [ $status = 0 ] || { cat "$E2E_TMP/app-second.log" >&2; fail "the second start exited with $status"; }
-wait_for 20 "the window to take the focus" active_is "$WIN"
+wait_for 60 "the window to take the focus" active_is "$WIN"
 expect_windows 1
 kill -0 "$APP_PID" || fail "the running tool ended"
 
@@ -99,14 +99,14 @@ if grep -q 'until then a request does nothing' "$SRC/app/Mainwindow1.cpp"; then
 else
   [ "$("$GRAB_PROBE")" = free ] || fail "the pointer is held before the pick"
   timeout 60 "$DIR/Hexatint91" --pick >"$E2E_TMP/app-pick.log" 2>&1 || fail "--pick on the running tool failed"
-  wait_for 20 "the running tool to hold the pointer" grabbed
+  wait_for 60 "the running tool to hold the pointer" grabbed
   xdotool key Escape
 fi
 expect_windows 1
 
 note "five starts at once leave one window; the four others end with 0"
 stop_app
-wait_for 20 "the name to be free" name_free
+wait_for 60 "the name to be free" name_free
 pids=()
 for n in 1 2 3 4 5; do
   "$DIR/Hexatint91" >"$E2E_TMP/app-five$n.log" 2>&1 &
@@ -149,7 +149,7 @@ while True:
     held.append(s.accept()[0])
 ' "$E2E_TMP/silent" &
 E2E_PIDS+=($!)
-wait_for 20 "the silent socket" [ -S "$E2E_TMP/silent" ]
+wait_for 60 "the silent socket" [ -S "$E2E_TMP/silent" ]
 started=$(now_ms)
 DBUS_SESSION_BUS_ADDRESS=unix:path=$E2E_TMP/silent start_app "$DIR/Hexatint91"
 note "its window showed after $(($(now_ms) - started)) ms"

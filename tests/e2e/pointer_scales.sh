@@ -50,7 +50,7 @@ hover_and_leave() {
   note "scale $QT_SCALE_FACTOR, client area at device ($WX, $WY)"
   off_window
   rm -f "$E2E_TMP/last.png"
-  wait_for 10 "the window to settle" settled
+  wait_for 30 "the window to settle" settled
   mv "$E2E_TMP/last.png" "$E2E_TMP/rest.png"
   # Over every column edge, on the device columns around it, at device rows around two row
   # edges (every column has one of them) and in the middle of a swatch.

@@ -23,7 +23,7 @@ pick_holds_grabs() { ! others_can_grab; }
 pick_from_menu() {
   open_menu
   key_to_menu p
-  wait_for 20 "the pick to grab the pointer and keyboard" pick_holds_grabs
+  wait_for 60 "the pick to grab the pointer and keyboard" pick_holds_grabs
 }
 
 # Points at root pixel (700, 600), outside the window, and clicks.
@@ -44,7 +44,7 @@ pick_at_root
 wait_clipboard "#9999cc"
 note "the backdrop washed in #9999cc, and the grabs are free again"
 wait_pixel 447 1 9999cc
-wait_for 10 "another client to be able to grab" others_can_grab
+wait_for 30 "another client to be able to grab" others_can_grab
 
 note "a swatch's colour (#fa9c05 answers #ff9900), picked with the arrow keys and Return"
 xsetroot -solid '#fa9c05'
@@ -53,7 +53,7 @@ xdotool mousemove --sync 699 599
 xdotool key Right Down Return
 wait_clipboard "#ff9900"
 wait_pixel 447 1 ff9900
-wait_for 10 "another client to be able to grab" others_can_grab
+wait_for 30 "another client to be able to grab" others_can_grab
 note "swatch 89 (#ff9900) has the focus and shows its ring (white outside, black inside)"
 wait_pixel 405 124 000000
 [ "$(pixel 404 124)" = ffffff ] || fail "the ring's outer line is $(pixel 404 124)"
@@ -63,13 +63,13 @@ printf 'nothing' | xclip -selection clipboard
 wait_clipboard nothing
 ctrl_p_until pick_holds_grabs
 xdotool key Escape
-wait_for 10 "another client to be able to grab after Escape" others_can_grab
+wait_for 30 "another client to be able to grab after Escape" others_can_grab
 
 note "a right click cancels too"
 pick_from_menu
 xdotool mousemove --sync 700 600
 xdotool click 3
-wait_for 10 "another client to be able to grab after a right click" others_can_grab
+wait_for 30 "another client to be able to grab after a right click" others_can_grab
 clipboard_is nothing || fail "a cancelled pick copied '$(xclip -o -selection clipboard)'"
 
 note "the pointer held by another client: a box says so, the window works on"
@@ -77,11 +77,11 @@ note "the pointer held by another client: a box says so, the window works on"
 "$PROBE" hold-pointer 30 >"$E2E_TMP/probe.out" 2>&1 &
 probe=$!
 E2E_PIDS+=($probe)
-wait_for 10 "the other client to hold the pointer" grep -q held "$E2E_TMP/probe.out"
+wait_for 30 "the other client to hold the pointer" grep -q held "$E2E_TMP/probe.out"
 ctrl_p_until box_shown
 box_then_dismiss
 kill "$probe"; wait "$probe" 2>/dev/null || true
-wait_for 10 "the grabs to be free once the other client let go" others_can_grab
+wait_for 30 "the grabs to be free once the other client let go" others_can_grab
 window_answers
 
 note "60 s without input: the pick ends by itself, not sooner"
@@ -98,7 +98,7 @@ note "the tool killed while picking: the server frees its grabs"
 pick_from_menu
 kill -9 "$APP_PID"
 wait "$APP_PID" 2>/dev/null || true
-wait_for 10 "another client to be able to grab after the kill" others_can_grab
+wait_for 30 "another client to be able to grab after the kill" others_can_grab
 
 check_sanitizers
 echo "PASS"

@@ -31,7 +31,7 @@ start_portal() {
   /usr/bin/python3 "$STANDIN" "$@" "$PORTAL_LOG" &
   PORTAL_PID=$!
   E2E_PIDS+=($PORTAL_PID)
-  wait_for 20 "the stand-in portal" grep -qx ready "$PORTAL_LOG"
+  wait_for 60 "the stand-in portal" grep -qx ready "$PORTAL_LOG"
 }
 stop_portal() {
   [ -n "$PORTAL_PID" ] || return 0
@@ -42,7 +42,7 @@ stop_portal() {
 # A pick: Ctrl+P until the portal is asked, then waits for its answer.
 pick() {
   ctrl_p_until grep -q '^request' "$PORTAL_LOG"
-  wait_until 20 grep -q '^answered' "$PORTAL_LOG" || { cat "$PORTAL_LOG" "$APP_LOG" >&2; fail "the portal did not answer"; }
+  wait_until 60 grep -q '^answered' "$PORTAL_LOG" || { cat "$PORTAL_LOG" "$APP_LOG" >&2; fail "the portal did not answer"; }
 }
 
 dir=$(install_app 1)

@@ -17,10 +17,15 @@
                                   waits up to SECS seconds for the description of the push
                                   button named NAME to change; prints "NAME described" then,
                                   and exits 1 when it did not
+  screen_reader.py reuse SECS     holds the push button named "first", presses "Swap" and
+                                  waits up to SECS seconds for a push button named "second";
+                                  prints both paths, and exits 1 when "second" has first's
+                                  path, or the object held for "first" now reads "second"
 Exits 2 when the app is not on the bus.
 """
 import sys
 import threading
+import time
 
 import pyatspi
 
@@ -70,6 +75,38 @@ def press(node):
     action.doAction(names.index("Press"))
 
 
+def named(name):
+    for b in buttons():
+        if b.name == name:
+            return b
+    return None
+
+
+def reuse(seconds):
+    first = named("first")
+    if first is None:
+        sys.exit(1)
+    old_path = first.path
+    press(named("Swap"))
+    deadline = time.monotonic() + seconds
+    second = named("second")
+    while second is None and time.monotonic() < deadline:
+        time.sleep(0.1)
+        second = named("second")
+    if second is None:
+        print("no push button named second appeared")
+        sys.exit(1)
+    print("first", old_path)
+    print("second", second.path)
+    first.clear_cache()  # read it from the app again, not from the client's cache
+    try:
+        held = first.name
+    except Exception:  # gone from the bus: what a freed control's object should be
+        held = None
+    print("held", held)
+    sys.exit(1 if second.path == old_path or held == "second" else 0)
+
+
 def main():
     command = sys.argv[1]
     if command == "buttons":
@@ -113,6 +150,8 @@ def main():
     elif command == "ontop":
         states = ontop().getState()
         print("checked" if states.contains(pyatspi.STATE_CHECKED) else "unchecked")
+    elif command == "reuse":
+        reuse(float(sys.argv[2]))
     elif command == "press-ontop":
         press(ontop())
     elif command == "events":

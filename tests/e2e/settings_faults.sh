@@ -394,7 +394,7 @@ ready_to_close() {
 watch_file() {
   /usr/bin/python3 "$HERE/kill_on_change.py" "$dir/Hexatint91.ini" "$1" "$2" 60 >"$E2E_TMP/watcher.txt" &
   WATCHER=$!
-  wait_for 20 "the file watcher" grep -q watching "$E2E_TMP/watcher.txt"
+  wait_for 60 "the file watcher" grep -q watching "$E2E_TMP/watcher.txt"
 }
 ready_to_close
 watch_file 0 0

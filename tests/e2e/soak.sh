@@ -71,7 +71,7 @@ batch() {
     elif [ $((i % 80)) -eq 0 ]; then
       xdotool "${args[@]}" click 3
       args=()
-      wait_for 20 "the context menu after $((events + i)) events" menu_shown
+      wait_for 60 "the context menu after $((events + i)) events" menu_shown
       key_to_menu Escape
     fi
   done

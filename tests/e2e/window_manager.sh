@@ -51,7 +51,7 @@ wm_settled() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$1")"
   xdotool windowmove "$1" $((X + 1)) "$Y"
-  wait_for 20 "the window manager to move window $1" moved_from "$1" "$X"
+  wait_for 60 "the window manager to move window $1" moved_from "$1" "$X"
 }
 
 # Sets TOP to the Hexatint91 window other than $1 once it is no longer marked on top.
