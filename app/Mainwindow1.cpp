@@ -13,6 +13,7 @@
 #include "framework/core/TypInfo.h"
 #include "framework/runtime/Accessibility.h"
 #include "framework/runtime/Application.h"
+#include "framework/runtime/LaunchFeedback.h"
 #include "framework/services/Clipboard.h"
 #include "framework/services/IniFiles.h"
 #include "framework/services/SessionBus.h"
@@ -401,7 +402,9 @@ int HexatintMain(int argc, char** argv)
     return StartHexatint(
         [&] {
             handedOver = ClaimSession(kApplicationId, line.Pick ? irPick : irActivate, handlers) == scHandedOver;
-            if (!handedOver)
+            if (handedOver)
+                EndLaunchFeedback(); // the running tool's window answers this start
+            else
                 Application->CreateForm(MainForm1);
         },
         [&] {

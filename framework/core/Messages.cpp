@@ -1,7 +1,5 @@
 #include "framework/core/Messages.h"
 
-#include "framework/core/Platform.h"
-
 namespace hx {
 
 TShiftState KeysToShiftState(WPARAM keys)
@@ -17,9 +15,6 @@ TShiftState KeysToShiftState(WPARAM keys)
         s |= ssRight;
     if (keys & MK_MBUTTON)
         s |= ssMiddle;
-    // Mouse messages carry no Alt flag; the key state has it.
-    if (Platform().GetKeyState(VK_MENU) < 0)
-        s |= ssAlt;
     return s;
 }
 
@@ -37,6 +32,11 @@ WPARAM ShiftStateToKeys(TShiftState shift)
     if (shift & ssMiddle)
         k |= MK_MBUTTON;
     return k;
+}
+
+TMessage MouseMessage(unsigned msg, TShiftState shift, int x, int y)
+{
+    return TMessage{msg, ShiftStateToKeys(shift), MakePointParam(x, y), 0, shift};
 }
 
 } // namespace hx

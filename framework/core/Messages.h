@@ -16,6 +16,9 @@ struct TMessage {
     WPARAM WParam = 0;
     LPARAM LParam = 0; // pointer-sized: a sender pointer travels here
     LRESULT Result = 0;
+    // Mouse messages: the whole shift state of the input, Alt included, which the key flags
+    // in WParam have no bit for. The form hands over what its window read from the event.
+    TShiftState Shift = 0;
 };
 
 // Platform messages.
@@ -70,8 +73,18 @@ constexpr int PointParamY(LPARAM p)
     return static_cast<std::int16_t>((p >> 16) & 0xFFFF);
 }
 
-// Shift state carried by a mouse message's key flags (plus Alt, read from the platform).
+// The shift state a mouse message's key flags carry (mouse buttons, Shift, Ctrl; no Alt), and
+// the key flags of a shift state.
 TShiftState KeysToShiftState(WPARAM keys);
 WPARAM ShiftStateToKeys(TShiftState shift);
+
+constexpr bool IsMouseMessage(unsigned msg)
+{
+    return msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK;
+}
+
+// A mouse message at (x, y) for the shift state the input had: its key flags in WParam, the
+// point in LParam, and the state itself in Shift.
+TMessage MouseMessage(unsigned msg, TShiftState shift, int x, int y);
 
 } // namespace hx

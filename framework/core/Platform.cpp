@@ -33,7 +33,6 @@ public:
     std::string ModuleFileName() override { return {}; }
     TPoint GetCursorPos() override { return {}; }
     std::int16_t GetKeyState(int) override { return 0; }
-    bool GetCapture() override { return false; }
     TColor GetSysColor(int index) override { return ClassicSysColor(index); }
     void SetClipboardText(const std::string&) override { }
     void ShowErrorBox(const std::string&, const std::string&) override { }
@@ -45,20 +44,6 @@ TStandInPlatform gStandIn;
 TPlatform* gPlatform = nullptr;
 
 } // namespace
-
-namespace {
-bool gCaptureHeld = false;
-}
-
-void SetCaptureHeld(bool held)
-{
-    gCaptureHeld = held;
-}
-
-bool CaptureHeld()
-{
-    return gCaptureHeld;
-}
 
 TPlatform& Platform()
 {

@@ -36,7 +36,6 @@ public:
     // Pointer and keys.
     virtual TPoint GetCursorPos() = 0;                    // screen coordinates
     virtual std::int16_t GetKeyState(int virtualKey) = 0; // high bit set while down
-    virtual bool GetCapture() = 0;                        // some window holds the mouse capture
 
     // System colours: the RGB value (0x00BBGGRR) for an index; 0 for an unknown index.
     virtual TColor GetSysColor(int index) = 0;
@@ -60,12 +59,6 @@ public:
 TPlatform& Platform();
 // Installs p (not owned; null puts the stand-in back). Returns the previous one.
 TPlatform* SetPlatform(TPlatform* p);
-
-// Whether one of our windows holds the mouse capture (a button held on a control whose style
-// asks for capture). The form that takes or releases it says so; the Qt platform's
-// GetCapture reports it.
-void SetCaptureHeld(bool held);
-bool CaptureHeld();
 
 // The classic desktop palette, used where no desktop palette is available (tests).
 TColor ClassicSysColor(int index);

@@ -29,6 +29,20 @@ namespace {
 // The session this unit made; a session made by someone else is theirs to end.
 QApplication* gSession = nullptr;
 
+struct TKeptLaunchId {
+    bool Kept = false;
+    std::string Id;
+};
+TKeptLaunchId gLaunch;
+
+void KeepLaunchId()
+{
+    if (gLaunch.Kept)
+        return;
+    const char* id = std::getenv("DESKTOP_STARTUP_ID");
+    gLaunch = {true, id ? id : ""};
+}
+
 std::string Environment(const char* name)
 {
     const char* value = std::getenv(name);
@@ -208,6 +222,7 @@ void EnsureGuiSession(int* argc, char** argv)
     // Freed by EndGuiSession only: when the platform ends the process from inside its event
     // processing (a lost display), the session is left to the operating system, since Qt's
     // own state may be gone by the time static objects are destroyed.
+    KeepLaunchId();
     gSession = new QApplication(*argc, argv);
     qInstallMessageHandler(gPassOn);
     for (const THeldMessage& held : gHeld)
@@ -219,6 +234,12 @@ void EnsureGuiSession(int* argc, char** argv)
     if (withoutSharedMemory)
         ::unsetenv("QT_XCB_NO_MITSHM");
     MarkStartup("toolkit");
+}
+
+const std::string& LaunchId()
+{
+    KeepLaunchId();
+    return gLaunch.Id;
 }
 
 bool HasGuiSession()

@@ -16,6 +16,11 @@ extern const char* const kNoDisplayMessage;
 void EnsureGuiSession(int* argc = nullptr, char** argv = nullptr);
 bool HasGuiSession();
 
+// The desktop's launch id (DESKTOP_STARTUP_ID) this process was started with, kept from before
+// the session was made: the toolkit takes it out of the environment then, so that programs
+// started later do not inherit it. Empty when there was none.
+const std::string& LaunchId();
+
 // QT_SCALE_FACTOR, judged before the session is made. A factor below 1 shrinks the window
 // below its layout, so that clicks land on other controls; 0 or a negative one shows no
 // window at all. The drawing never goes below 1 either. So a factor that is below 1, or not

@@ -10,9 +10,10 @@ namespace hx {
 
 // --- Messages ----------------------------------------------------------------------------
 
+// A mouse message sent as bare words has only the key flags to tell its shift state.
 LRESULT TControl::Perform(unsigned msg, WPARAM wParam, LPARAM lParam)
 {
-    TMessage m{msg, wParam, lParam, 0};
+    TMessage m{msg, wParam, lParam, 0, IsMouseMessage(msg) ? KeysToShiftState(wParam) : 0};
     WindowProc(m);
     return m.Result;
 }
@@ -61,19 +62,19 @@ void TControl::Dispatch(TMessage& m)
 void TControl::DoMouseDown(TMessage& m, TMouseButton button, TShiftState extra)
 {
     if (!(FControlStyle & csNoStdEvents))
-        MouseDown(button, KeysToShiftState(m.WParam) | extra, PointParamX(m.LParam), PointParamY(m.LParam));
+        MouseDown(button, m.Shift | extra, PointParamX(m.LParam), PointParamY(m.LParam));
 }
 
 void TControl::DoMouseUp(TMessage& m, TMouseButton button)
 {
     if (!(FControlStyle & csNoStdEvents))
-        MouseUp(button, KeysToShiftState(m.WParam), PointParamX(m.LParam), PointParamY(m.LParam));
+        MouseUp(button, m.Shift, PointParamX(m.LParam), PointParamY(m.LParam));
 }
 
 void TControl::WMMouseMove(TMessage& m)
 {
     if (!(FControlStyle & csNoStdEvents))
-        MouseMove(KeysToShiftState(m.WParam), PointParamX(m.LParam), PointParamY(m.LParam));
+        MouseMove(m.Shift, PointParamX(m.LParam), PointParamY(m.LParam));
 }
 
 // Left button, per message:

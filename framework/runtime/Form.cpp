@@ -349,7 +349,9 @@ void TForm::MouseInput(TMouseInputKind kind, TMouseButton button, int x, int y, 
         PointerTracker().MovedOver(target);
     const unsigned msg = kMessages[kind][button];
     const TPoint o = target == this ? TPoint{} : target->FormOffset();
-    target->Perform(msg, ShiftStateToKeys(shift), MakePointParam(x - o.X, y - o.Y));
+    // The shift state goes as the window read it, Alt included: no control asks again.
+    TMessage m = MouseMessage(msg, shift, x - o.X, y - o.Y);
+    target->WindowProc(m);
 
     if (kind == miUp && button == mbRight) {
         TControl* under = DeepControlAt(this, Point(x, y), false);

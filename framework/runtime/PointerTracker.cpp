@@ -48,6 +48,11 @@ TPointerTracker& PointerTracker()
     return *tracker;
 }
 
+TControl* GetCapture()
+{
+    return PointerTracker().Capture();
+}
+
 void TPointerTracker::Track()
 {
     TControl* found = FindDragTarget(Platform().GetCursorPos(), true);
@@ -86,7 +91,6 @@ void TPointerTracker::MovedOver(TControl* control)
 void TPointerTracker::SetCapture(TControl* control)
 {
     FCapture = control;
-    SetCaptureHeld(control != nullptr);
 }
 
 void TPointerTracker::RemoveForm(TForm* form)

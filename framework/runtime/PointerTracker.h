@@ -63,5 +63,9 @@ private:
 
 // The process's pointer tracker.
 TPointerTracker& PointerTracker();
+// The control holding the mouse capture, or null: asked of the tracker, which owns it (a
+// press on a control whose style asks for capture takes it, the release or freeing the
+// control gives it back, another control taking it steals it).
+TControl* GetCapture();
 
 } // namespace hx

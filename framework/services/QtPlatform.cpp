@@ -176,11 +176,6 @@ std::int16_t TQtPlatform::GetKeyState(int virtualKey)
     return down ? static_cast<std::int16_t>(-0x8000) : std::int16_t{0};
 }
 
-bool TQtPlatform::GetCapture()
-{
-    return CaptureHeld();
-}
-
 namespace {
 
 bool Headless()

@@ -18,7 +18,6 @@ public:
     std::string ModuleFileName() override;
     TPoint GetCursorPos() override;
     std::int16_t GetKeyState(int virtualKey) override;
-    bool GetCapture() override;
     // From the desktop palette; on the headless (offscreen) platform the classic table,
     // so that tests see fixed values.
     TColor GetSysColor(int index) override;
@@ -33,9 +32,9 @@ public:
     // The screen position and modifier keys (ssShift, ssCtrl, ssAlt) a pointer event of one
     // of our windows reported, as it arrives, with the event's own time (the display's
     // milliseconds). For kPointerSeenMs after that time, GetCursorPos and
-    // GetKeyState for those keys answer from it without asking the display: every mouse
-    // message wants the Alt key, the idle step after a batch of moves wants the place the
-    // batch ended at, and each question costs a round trip per move. Later (after a menu or
+    // GetKeyState for those keys answer from it without asking the display: the idle step
+    // after a batch of moves wants the place the batch ended at, a hovered shine button the
+    // keys held, and each question costs a round trip per move. Later (after a menu or
     // a box ran in between), or once the pointer has left or a key has been pressed or
     // released (ForgetPointerEvent), the display is asked.
     static constexpr int kPointerSeenMs = 20;

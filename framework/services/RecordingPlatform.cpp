@@ -41,11 +41,6 @@ void TRecordingPlatform::SetKeyDown(int virtualKey, bool down)
     FKeyStates[virtualKey] = down ? static_cast<std::int16_t>(-0x8000) : std::int16_t{0};
 }
 
-bool TRecordingPlatform::GetCapture()
-{
-    return FCapture;
-}
-
 TColor TRecordingPlatform::GetSysColor(int index)
 {
     auto it = FSysColors.find(index);

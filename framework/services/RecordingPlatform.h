@@ -1,7 +1,7 @@
 #pragma once
 // A platform for tests: it records what the framework asks of the OS (beeps, opened
 // addresses, clipboard texts, error boxes) and reports what the test sets (pointer, keys,
-// capture, executable path, system colours). It can be told to fail (clipboard busy, no
+// executable path, system colours). It can be told to fail (clipboard busy, no
 // timer left). Its timers are virtual: nothing ticks until the test fires one or advances
 // the virtual clock, so timer-driven behaviour is tested without waiting.
 #include <cstdint>
@@ -31,7 +31,6 @@ public:
     std::string ModuleFileName() override;
     TPoint GetCursorPos() override;
     std::int16_t GetKeyState(int virtualKey) override;
-    bool GetCapture() override;
     TColor GetSysColor(int index) override;
     void SetClipboardText(const std::string& text) override;
     std::string GetClipboardText() override;
@@ -54,7 +53,6 @@ public:
     // bit set. SetKeyState sets the raw state word.
     void SetKeyDown(int virtualKey, bool down);
     void SetKeyState(int virtualKey, std::int16_t state) { FKeyStates[virtualKey] = state; }
-    void SetCapture(bool held) { FCapture = held; }
     void SetModuleFileName(std::string path) { FModuleFileName = std::move(path); }
     // Overrides one system colour; the rest come from the classic table.
     void SetSysColor(int index, TColor rgb) { FSysColors[index] = rgb; }
@@ -95,7 +93,6 @@ private:
 
     TPoint FCursorPos;
     std::map<int, std::int16_t> FKeyStates;
-    bool FCapture = false;
     std::string FModuleFileName = "/opt/hexatint91/Hexatint91";
     std::map<int, TColor> FSysColors;
     bool FClipboardFails = false;

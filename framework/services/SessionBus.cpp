@@ -22,6 +22,7 @@
 
 #include "framework/core/Exception.h"
 #include "framework/core/StartupMarks.h"
+#include "framework/graphics/GuiSession.h"
 
 namespace hx {
 
@@ -290,7 +291,7 @@ std::optional<TNameAnswer> RequestName(QDBusConnection& bus, const QString& name
 QVariantMap PlatformData()
 {
     QVariantMap data;
-    const std::string startup = Variable("DESKTOP_STARTUP_ID");
+    const std::string& startup = LaunchId();
     if (!startup.empty())
         data.insert(QStringLiteral("desktop-startup-id"), QString::fromStdString(startup));
     const std::string token = Variable("XDG_ACTIVATION_TOKEN");

@@ -79,7 +79,8 @@ start_x() {
   local n xvfb
   for n in $(seq 90 140); do
     [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
+    # -r: no key repeats, so a key held down is one press (exit_through_menu holds one).
+    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp -noreset -r >"$E2E_TMP/xvfb.log" 2>&1 &
     xvfb=$!
     E2E_PIDS+=($xvfb)
     export DISPLAY=:$n
@@ -219,10 +220,21 @@ menu_key() {
 }
 
 # Ends the app the way a user does: the right-click menu's exit item (key x), then waits up
-# to $1 seconds (default 60) for it to go.
+# to $1 seconds (default 60) for it to go. The key is let go only once the app has gone: with
+# the accessibility bus on, the toolkit holds each key event until the bus has seen it (up to
+# a tenth of a second, longer on a busy host), and a release still held when the app ends is
+# never freed, which the leak checker reports.
 exit_through_menu() {
-  menu_key x
-  wait_until "${1:-60}" gone "$APP_PID" || fail "the app did not end after the exit item"
+  local attempt
+  open_menu
+  for attempt in 1 2 3 4 5; do
+    xdotool keydown x
+    wait_until 4 no_menu_shown && break
+    xdotool keyup x
+  done
+  no_menu_shown || fail "the menu stayed open after key x"
+  wait_until "${1:-60}" gone "$APP_PID" || { xdotool keyup x; fail "the app did not end after the exit item"; }
+  xdotool keyup x
   wait "$APP_PID" 2>/dev/null || true
 }
 

@@ -4,10 +4,13 @@
 # with 0 and no window; the bus methods do what they may and refuse the rest; --pick reaches
 # the running tool; five starts at once leave one window. Without a bus two starts give two
 # windows, and a bus that accepts and never answers still gives a window within seconds.
+# A start from a launcher that hands over ends the launcher's busy feedback itself.
 # Usage: one_window.sh PATH/TO/Hexatint91 PATH/TO/pointer_grab_probe SOURCE_DIR
+#                      PATH/TO/launch_feedback_probe
 APP=$1
 GRAB_PROBE=$2
 SRC=$3
+LAUNCH_PROBE=$4
 source "$(dirname "$0")/e2e_lib.sh"
 ID=org.hexatint.Hexatint91
 OBJECT=/org/hexatint/Hexatint91
@@ -73,6 +76,21 @@ note "the second start ended after $(($(now_ms) - started)) ms"
 wait_for 60 "the window to take the focus" active_is "$WIN"
 expect_windows 1
 kill -0 "$APP_PID" || fail "the running tool ended"
+
+note "a start from a launcher that hands over ends the launcher's feedback"
+# A launcher shows a busy pointer from the start until the window shows; this start shows
+# none, so it must send the startup notification's "remove" itself. The second id needs quoting.
+"$LAUNCH_PROBE" >"$E2E_TMP/launch.txt" 2>&1 &
+E2E_PIDS+=($!)
+wait_for 60 "the launch feedback probe" grep -qx listening "$E2E_TMP/launch.txt"
+for id in hexatint-e2e_TIME1 'launcher "a\b" c_TIME2'; do
+  DESKTOP_STARTUP_ID=$id timeout 60 "$DIR/Hexatint91" >>"$E2E_TMP/app-second.log" 2>&1 ||
+    fail "a start with a launch id exited with $?"
+done
+launch_ended() { grep -qxF "$1" "$E2E_TMP/launch.txt"; }
+wait_for 60 "the launcher told the first start ended" launch_ended 'remove: ID=hexatint-e2e_TIME1'
+wait_for 60 "the launcher told the second start ended" launch_ended 'remove: ID="launcher \"a\\b\" c_TIME2"'
+expect_windows 1
 
 note "the bus methods do what they may and refuse the rest"
 expect_error() { # error name, method and arguments

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <string_view>
 
 #include "framework/core/Chars.h"
@@ -18,28 +17,15 @@ namespace hx {
 
 namespace {
 
-// A channel plus a step, kept inside int so that an extreme Step cannot overflow.
-int AddSaturated(int value, long long delta)
+// A pair's ends as the fade reads them: system colours resolved.
+TFadeRange Resolved(TColor from, TColor to)
 {
-    return static_cast<int>(std::clamp<long long>(value + delta, INT_MIN, INT_MAX));
+    return TFadeRange{ColorToRGB(from), ColorToRGB(to)};
 }
 
-// Whether every channel of rgb lies at end or past it, "past" meaning away from the other
-// end of the pair. Clamped values can only sit on the end, so this is "has arrived".
-bool AtOrPast(TColor rgb, TColor end, TColor other)
+bool Fades(TFadePhase phase)
 {
-    for (int i = 0; i < 3; ++i) {
-        const int v = GetChannel(rgb, i), e = GetChannel(end, i);
-        if (e >= GetChannel(other, i) ? v < e : v > e)
-            return false;
-    }
-    return true;
-}
-
-// Whether rgb has arrived at either end of the pair from..to (both resolved).
-bool AtAnEnd(TColor rgb, TColor from, TColor to)
-{
-    return AtOrPast(rgb, from, to) || AtOrPast(rgb, to, from);
+    return phase == TFadePhase::FadingIn || phase == TFadePhase::FadingOut;
 }
 
 } // namespace
@@ -63,7 +49,7 @@ TGlowFadeButton::TGlowFadeButton(TComponent* owner) : TGraphicControl(owner)
     SetHeight(30);
     FBorderHeight = 1;
     FFadeTimer = new TTimer(this);
-    FFadeTimer->SetEnabled(false);
+    EnterPhase(TFadePhase::Idle);
     FFadeTimer->SetOnTimer(TNotifyEvent(this, &TGlowFadeButton::Animate));
     FStep = 2;
     SetSpeed(10);
@@ -136,15 +122,10 @@ void TGlowFadeButton::SetSpeed(int value)
     FFadeTimer->SetInterval(value);
 }
 
-// --- Pointer -------------------------------------------------------------------------------
+// --- Pointer ---------------------------------------------------------------------------
 
-// Fade states (timer, FadeDelta, face):
-//   Idle        off  any    Color      move: FadeOnOver ? Fading in : Over (set at once)
-//   Fading in   on   +Step  between    face reaches DestColor: Over; leave: Fading out / Idle
-//   Over        off  +Step  DestColor  move: one more tick (ends at once); leave: Fading out / Idle
-//   Fading out  on   -Step  between    face reaches Color: Idle; moves do not reverse it
-// The caption colour is separate: the hover colour from the first move, the saved one at
-// the leave.
+// The caption colour is separate from the fade: the hover colour from the first move, the
+// saved one at the leave.
 void TGlowFadeButton::MouseMove(TShiftState shift, int x, int y)
 {
     TGraphicControl::MouseMove(shift, x, y);
@@ -154,13 +135,13 @@ void TGlowFadeButton::MouseMove(TShiftState shift, int x, int y)
         FCaptionColorSaved = true;
         Font()->SetColor(FCaptionOverColor);
     }
-    if (!FFadeTimer->Enabled() && FFadeOnOver) {
-        FHovered = true;
+    if (!Fades(FadePhase()) && FFadeOnOver) {
         FFadeDelta = FStep;
-        FFadeTimer->SetEnabled(true);
+        EnterPhase(TFadePhase::FadingIn);
     }
     if (!FFadeOnOver) {
-        FHovered = FHovered || !FFadeTimer->Enabled(); // a fade-out keeps running
+        if (!Fades(FadePhase())) // a fade-out keeps running
+            EnterPhase(TFadePhase::Over);
         FCurrentBorderColor = FBorderDestColor;
         FCurrentColor = FDestColor;
         Paint();
@@ -169,14 +150,13 @@ void TGlowFadeButton::MouseMove(TShiftState shift, int x, int y)
 
 void TGlowFadeButton::MouseLeave(TMessage&)
 {
-    FHovered = false;
     if (FFadeOnLeave) {
         // A running fade-in simply reverses; the next tick paints.
         FFadeDelta = FStep == INT_MIN ? INT_MAX : -FStep;
-        FFadeTimer->SetEnabled(true);
+        EnterPhase(TFadePhase::FadingOut);
         RestoreCaptionColor();
     } else {
-        FFadeTimer->SetEnabled(false);
+        EnterPhase(TFadePhase::Idle);
         FCurrentBorderColor = FBorderColor;
         FCurrentColor = FColor;
         RestoreCaptionColor();
@@ -184,15 +164,6 @@ void TGlowFadeButton::MouseLeave(TMessage&)
     }
     if (onMouseLeave)
         onMouseLeave(this);
-}
-
-// A running timer fades towards the end of the last pointer event (in after a move that
-// started it, out after a leave); a stopped one rests there.
-TFadePhase TGlowFadeButton::FadePhase() const
-{
-    if (FFadeTimer->Enabled())
-        return FHovered ? TFadePhase::FadingIn : TFadePhase::FadingOut;
-    return FHovered ? TFadePhase::Over : TFadePhase::Idle;
 }
 
 // Without a saved colour (no move has come over the button yet) the font keeps its colour
@@ -205,68 +176,85 @@ void TGlowFadeButton::RestoreCaptionColor()
 
 // --- Fade ----------------------------------------------------------------------------------
 
-// The border never stops a fade-in: it moves only while the face does and stays at its own
-// end once there. The stopping tick still moves the border and paints.
-// A fade that returns (after a leave) ends only once the border is back as well: moves over
-// a face already at its end (a light or white swatch) step the border on its own, so the
-// face can be home before the border. Ending there would leave a lighter border for good.
+// Fade phases (timer, FadeDelta, face):
+//   Idle        off  any    Color      move: FadeOnOver ? Fading in : Over (set at once)
+//   Fading in   on   +Step  between    face reaches DestColor: Over; leave: Fading out / Idle
+//   Over        off  +Step  DestColor  move: one more tick (ends at once); leave: Fading out / Idle
+//   Fading out  on   -Step  between    face reaches Color (border home too): Idle; moves do
+//                                      not reverse it
+// A tick that moves nothing also ends the fade (Step set to 0 in the middle of one).
+// Should the timer fail to start, the phase stays where it was: the timer is off there too.
+void TGlowFadeButton::EnterPhase(TFadePhase next)
+{
+    FFadeTimer->SetEnabled(Fades(next));
+    FPhase = next;
+}
+
+// FadeTimer is public, and a caller may stop or start it (a benchmark stops it between
+// fades): the timer's word wins. A fade whose timer was stopped rests at the end it was
+// heading for; a resting button whose timer was started fades away from where it rests.
+TFadePhase TGlowFadeButton::FadePhase() const
+{
+    if (FFadeTimer->Enabled() == Fades(FPhase))
+        return FPhase;
+    switch (FPhase) {
+    case TFadePhase::FadingIn: return TFadePhase::Over;
+    case TFadePhase::FadingOut: return TFadePhase::Idle;
+    case TFadePhase::Over: return TFadePhase::FadingIn;
+    case TFadePhase::Idle: break;
+    }
+    return TFadePhase::FadingOut;
+}
+
+void TGlowFadeButton::EndFade()
+{
+    const TFadePhase phase = FadePhase();
+    if (phase == TFadePhase::FadingIn)
+        EnterPhase(TFadePhase::Over);
+    else if (phase == TFadePhase::FadingOut)
+        EnterPhase(TFadePhase::Idle);
+}
+
+// Face first, then border, then the paint; the tick that ends the fade still moves the
+// border and paints. The border never ends a fade-in: it moves only while the face does and
+// stays at its own end once there.
 void TGlowFadeButton::Animate(TObject*)
 {
     const TColor face = FCurrentColor, border = FCurrentBorderColor;
-    const bool returning = !FHovered;
-    FCurrentColor = StepPair(face, FColor, FDestColor, returning);
-    FCurrentBorderColor = StepPair(border, FBorderColor, FBorderDestColor, true);
-    if (returning && AtAnEnd(FCurrentColor, ColorToRGB(FColor), ColorToRGB(FDestColor)) && BorderArrived())
-        FFadeTimer->SetEnabled(false);
-    // A tick that moves nothing (Step set to 0 in the middle of a fade) would tick for ever.
-    // A fade-in follows the face alone; at either end the stop test has stopped it already.
-    if (FCurrentColor == face && (!returning || FCurrentBorderColor == border))
-        FFadeTimer->SetEnabled(false);
+    const TFadeRange borderRange = Resolved(FBorderColor, FBorderDestColor);
+    const TFadeFrame next =
+        NextFadeFrame(ColorToRGB(face), ColorToRGB(border), FFadeDelta, Resolved(FColor, FDestColor), borderRange);
+    FCurrentColor = next.Face;
+    FCurrentBorderColor = next.Border;
+    if (FadeEnds(next, face, border, borderRange))
+        EndFade();
     Paint();
 }
 
-// Whether the border stands at the end the fade moves it to (BorderDestColor while FadeDelta
-// is positive, BorderColor otherwise).
-bool TGlowFadeButton::BorderArrived() const
+// A fade-in ends when the face arrives. A fade that returns (after a leave) ends only once
+// the border is back as well: moves over a face already at its end (a light or white
+// swatch) step the border on its own, so the face can be home before the border. Ending
+// there would leave a lighter border for good.
+// A tick that moves nothing would tick for ever: a fade-in follows the face alone; a return
+// also the border.
+bool TGlowFadeButton::FadeEnds(const TFadeFrame& next, TColor face, TColor border, TFadeRange borderRange) const
 {
-    const TColor end = ColorToRGB(FFadeDelta > 0 ? FBorderDestColor : FBorderColor);
-    return (ColorToRGB(FCurrentBorderColor) & 0xFFFFFF) == (end & 0xFFFFFF);
-}
-
-// A positive FadeDelta moves each channel towards toColor's, whichever side that lies on,
-// so pairs with a darker target (or system colours, resolved first) still arrive and stop.
-TColor TGlowFadeButton::StepPair(TColor current, TColor fromColor, TColor toColor, bool noStop)
-{
-    const TColor rgb = ColorToRGB(current);
-    const TColor from = ColorToRGB(fromColor);
-    const TColor to = ColorToRGB(toColor);
-    int sums[3];
-    for (int i = 0; i < 3; ++i) {
-        const long long delta =
-            GetChannel(to, i) >= GetChannel(from, i) ? FFadeDelta : -static_cast<long long>(FFadeDelta);
-        sums[i] = AddSaturated(GetChannel(rgb, i), delta);
-    }
-    return ERGB(sums[0], sums[1], sums[2], true, noStop, fromColor, toColor);
+    const bool faceStill = next.Face == face;
+    const TFadePhase phase = FadePhase();
+    if (phase == TFadePhase::FadingIn || phase == TFadePhase::Over)
+        return next.FaceArrived || faceStill;
+    // The border's end is the one FadeDelta moves it to: BorderDestColor while positive.
+    const TColor borderEnd = (FFadeDelta > 0 ? borderRange.To : borderRange.From) & 0xFFFFFF;
+    return (next.FaceArrived && next.Border == borderEnd) || (faceStill && next.Border == border);
 }
 
 TColor TGlowFadeButton::ERGB(int red, int green, int blue, bool rangeClamp, bool noStop, TColor fromColor,
                              TColor toColor)
 {
-    const TColor from = ColorToRGB(fromColor);
-    const TColor to = ColorToRGB(toColor);
-    int channels[3] = {red, green, blue};
-    for (int i = 0; i < 3; ++i) {
-        int& v = channels[i];
-        if (!rangeClamp) {
-            v = std::clamp(v, 0, 255);
-        } else {
-            const int a = GetChannel(from, i), b = GetChannel(to, i);
-            v = std::clamp(v, std::min(a, b), std::max(a, b));
-        }
-    }
-    const TColor result = RGB(channels[0], channels[1], channels[2]);
-    if (!noStop && AtAnEnd(result, from, to))
-        FFadeTimer->SetEnabled(false);
+    const TFadeRange range = Resolved(fromColor, toColor);
+    const TColor result = rangeClamp ? ClampToRange(red, green, blue, range) : ClampToBytes(red, green, blue);
+    if (!noStop && AtRangeEnd(result, range))
+        EndFade();
     return result;
 }
 

@@ -12,12 +12,13 @@
 #include "framework/core/Messages.h"
 #include "framework/runtime/GraphicControl.h"
 #include "framework/services/Timer.h"
+#include "widgets/glowfadebutton/FadeStep.h"
 
 namespace hx {
 
 using TCaption = std::string;
 
-// Where the hover fade stands (the table is beside MouseMove).
+// Where the hover fade stands (the table is in Glowfadebutton.cpp, beside EnterPhase).
 enum class TFadePhase : unsigned char { Idle, FadingIn, Over, FadingOut };
 
 // The fade button: a flat button whose face and border fade towards their Dest colours
@@ -35,8 +36,9 @@ public:
     void MouseLeave(TMessage& message);
     // One fade tick (the timer's OnTimer).
     void Animate(TObject* sender);
-    // Clamps three channel sums, packs them and, unless noStop, stops the fade timer when
-    // the result has reached either end of the pair.
+    // Clamps three channel sums (to 0..255, or with rangeClamp to the span between the two
+    // colours), packs them and, unless noStop, ends a running fade when the result has
+    // reached either end of the pair. The tick itself uses NextFadeFrame.
     TColor ERGB(int red, int green, int blue, bool rangeClamp, bool noStop, TColor fromColor, TColor toColor);
 
     void Dispatch(TMessage& message) override;
@@ -82,10 +84,13 @@ public:
     TColor NormalCaptionColor() const { return FNormalCaptionColor; }
 
 private:
-    // One channel step of a pair: moves current towards the far end by delta.
-    TColor StepPair(TColor current, TColor fromColor, TColor toColor, bool noStop);
+    // The one place the fade timer starts and stops: it runs exactly while the phase fades.
+    void EnterPhase(TFadePhase next);
+    // The fade has arrived: it rests at the end it was fading to.
+    void EndFade();
+    // Whether the tick that made next out of face and border ends the fade.
+    bool FadeEnds(const TFadeFrame& next, TColor face, TColor border, TFadeRange borderRange) const;
     void RestoreCaptionColor();
-    bool BorderArrived() const;
     // How much of a caption can show at the button's width (more is drawn by its middle).
     std::size_t ShownCodePoints() const;
 
@@ -100,7 +105,7 @@ private:
     TColor FCurrentColor = 0;
     TTimer* FFadeTimer = nullptr; // owned (as a component) and freed first
     int FFadeDelta = 0;
-    bool FHovered = false; // a move came over the button and no leave since
+    TFadePhase FPhase = TFadePhase::Idle;
     int FStep = 0;
     TColor FColor = 0;
     TColor FNormalCaptionColor = 0;

@@ -4,6 +4,7 @@
 #include "framework/core/Platform.h"
 #include "framework/graphics/Gdi.h"
 #include "framework/runtime/Form.h"
+#include "framework/runtime/PointerTracker.h"
 #include "framework/runtime/WinControl.h"
 #include "framework/services/Timer.h"
 
@@ -110,7 +111,7 @@ void TShineSpeedButton::MouseEnter(TShiftState shift, int x, int y)
 {
     if (OnMouseEnter)
         OnMouseEnter(this, shift, x, y);
-    if (FMouseInside || !Enabled() || DragMode() == dmAutomatic || Platform().GetCapture())
+    if (FMouseInside || !Enabled() || DragMode() == dmAutomatic || GetCapture())
         return;
     FMouseInside = true;
     Go(TShineEvent::Enter);

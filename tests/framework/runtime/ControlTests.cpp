@@ -198,7 +198,7 @@ TEST_F(ControlTest, FreeingAControlDropsTheCaptureAndThePointerTracking)
     EXPECT_EQ(PointerTracker().MouseControl(), a);
     delete a;
     EXPECT_EQ(PointerTracker().Capture(), nullptr);
-    EXPECT_FALSE(CaptureHeld());
+    EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(PointerTracker().MouseControl(), nullptr);
     form.MouseInput(miUp, mbLeft, 10, 10, 0); // reaches the form, nothing dangling
     PointerTracker().Track();

@@ -78,17 +78,83 @@ TEST_F(RoutingTest, CaptureSendsMovesAndTheReleaseOutsideToThePressedControlWith
 {
     Press(10, 10);
     EXPECT_EQ(PointerTracker().Capture(), a);
-    EXPECT_TRUE(CaptureHeld());
+    EXPECT_EQ(GetCapture(), a);
     Move(190, 90, ssLeft); // over nothing
     Move(60, 10, ssLeft);  // over C
     Release(60, 10);
     EXPECT_EQ(log, (TLog{"down A 10,10", "move A 190,90", "move A 60,10", "up A 60,10"}));
     EXPECT_EQ(PointerTracker().Capture(), nullptr);
-    EXPECT_FALSE(CaptureHeld());
+    EXPECT_EQ(GetCapture(), nullptr);
 
     log.clear();
     Move(60, 10); // free again: the control under the pointer
     EXPECT_EQ(log, (TLog{"move C 10,10"}));
+}
+
+// The tracker owns the capture and GetCapture answers from it: a press takes it, the
+// release gives it back, another control taking it steals it, a freed holder gives it back.
+TEST_F(RoutingTest, GetCaptureAnswersThroughPressReleaseStealAndFree)
+{
+    EXPECT_EQ(GetCapture(), nullptr);
+    Press(10, 10);
+    EXPECT_EQ(GetCapture(), a);
+    Release(10, 10);
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    Press(10, 10);
+    c->SetMouseCapture(true);
+    EXPECT_EQ(GetCapture(), c);
+    EXPECT_FALSE(a->MouseCapture());
+    log.clear();
+    Release(10, 10); // to the thief, which lets go
+    EXPECT_EQ(log, (TLog{"up C -40,10"}));
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    Press(40, 40);
+    EXPECT_EQ(GetCapture(), b);
+    delete b;
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// Each control hears the shift state the form's window read from the input, Alt included,
+// which the message's key flags have no bit for; the platform is not asked (here it holds
+// Alt down against the input). A message sent as bare words has its key flags alone.
+TEST_F(RoutingTest, ControlsHearTheInputsShiftStateWithAltAndWithoutAskingThePlatform)
+{
+    std::vector<TShiftState> heard;
+    a->OnMouseMove = TMouseMoveEvent([&](TObject*, TShiftState s, int, int) { heard.push_back(s); });
+    a->OnMouseDown = TMouseEvent([&](TObject*, TMouseButton, TShiftState s, int, int) { heard.push_back(s); });
+    a->OnMouseUp = TMouseEvent([&](TObject*, TMouseButton, TShiftState s, int, int) { heard.push_back(s); });
+    struct TCase {
+        const char* What;
+        TShiftState Input;
+        bool PlatformAlt;
+    };
+    const TCase cases[] = {
+        {"Alt", ssAlt, false},
+        {"Alt, Ctrl, Shift and the left button", ssAlt | ssCtrl | ssShift | ssLeft, false},
+        {"nothing, while the platform holds Alt", 0, true},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.What);
+        platform.SetKeyDown(VK_MENU, k.PlatformAlt);
+        heard.clear();
+        Move(10, 10, k.Input);
+        form.MouseInput(miDown, mbLeft, 10, 10, k.Input);
+        form.MouseInput(miUp, mbLeft, 10, 10, k.Input);
+        form.MouseInput(miDoubleClick, mbLeft, 10, 10, k.Input);
+        form.MouseInput(miUp, mbLeft, 10, 10, k.Input);
+        EXPECT_EQ(heard, (std::vector<TShiftState>{k.Input, k.Input, k.Input, k.Input | ssDouble, k.Input}));
+    }
+    heard.clear();
+    a->Perform(WM_MOUSEMOVE, MK_SHIFT | MK_LBUTTON, MakePointParam(1, 2));
+    EXPECT_EQ(heard, (std::vector<TShiftState>{ssShift | ssLeft}));
+
+    // The message word keeps its layout: key flags in WParam, the point in LParam.
+    const TMessage m = MouseMessage(WM_LBUTTONDOWN, ssAlt | ssCtrl | ssMiddle, -3, 4);
+    EXPECT_EQ(m.WParam, MK_CONTROL | MK_MBUTTON);
+    EXPECT_EQ(m.LParam, MakePointParam(-3, 4));
+    EXPECT_EQ(m.Shift, ssAlt | ssCtrl | ssMiddle);
 }
 
 TEST_F(RoutingTest, ControlWithoutCaptureStyleLetsTheReleaseGoWhereThePointerIs)

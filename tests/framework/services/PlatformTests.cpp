@@ -105,11 +105,6 @@ TEST(QtPlatform, HeadlessDesktopServices)
     EXPECT_EQ(exe.front(), '/');
     EXPECT_EQ(exe.substr(exe.rfind('/') + 1), "services_tests");
     EXPECT_EQ(qt.GetKeyState(VK_LBUTTON) & 0x8000, 0);
-
-    SetCaptureHeld(true);
-    EXPECT_TRUE(qt.GetCapture());
-    SetCaptureHeld(false);
-    EXPECT_FALSE(qt.GetCapture());
 }
 
 // The headless display puts the pointer nowhere near (12345, 678) and holds no key down, so

@@ -215,7 +215,10 @@ TEST_F(ShineInput, RightButtonDoesNotPressButItsReleaseEndsALeftPress)
     EXPECT_FALSE(button->Tracking());
     EXPECT_TRUE(button->Down());
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(button->State(), ssPressed);
+    // The left press still holds the capture, so the hover the release's re-tracking finds is
+    // refused: the latched look, not the hovered one.
+    EXPECT_EQ(GetCapture(), button);
+    EXPECT_EQ(button->State(), ssDown);
 }
 
 TEST_F(ShineInput, DoubleClickRaisesOnDblClickOnlyOnALatchedButton)
@@ -240,7 +243,7 @@ TEST_F(ShineInput, DoubleClickRaisesOnDblClickOnlyOnALatchedButton)
     EXPECT_EQ(doubles, 1);
 }
 
-TEST_F(ShineInput, HoverIsRefusedWhenDisabledDraggingOrCapturedButEventsStillRise)
+TEST_F(ShineInput, HoverIsRefusedWhenDisabledOrDraggingButEventsStillRise)
 {
     struct TCase {
         const char* Name;
@@ -249,7 +252,6 @@ TEST_F(ShineInput, HoverIsRefusedWhenDisabledDraggingOrCapturedButEventsStillRis
     const TCase cases[] = {
         {"disabled", [&] { button->SetEnabled(false); }, [&] { button->SetEnabled(true); }},
         {"automatic drag", [&] { button->SetDragMode(dmAutomatic); }, [&] { button->SetDragMode(dmManual); }},
-        {"capture held", [&] { platform.SetCapture(true); }, [&] { platform.SetCapture(false); }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -265,6 +267,34 @@ TEST_F(ShineInput, HoverIsRefusedWhenDisabledDraggingOrCapturedButEventsStillRis
         EXPECT_GE(leaves, 1);
         c.Reset();
     }
+}
+
+// The capture is asked of the pointer tracker. While a control of another window holds it
+// (its press goes on), moves over the button still reach it and raise OnMouseEnter, but no
+// hover starts; once that press is released, the next pass over the button hovers.
+TEST_F(ShineInput, HoverIsRefusedWhileAnotherWindowsControlHoldsTheCapture)
+{
+    TForm other{nullptr};
+    other.SetBounds(400, 0, 100, 100);
+    auto* holder = new TSpeedButton(&other);
+    holder->SetParent(&other);
+    holder->SetBounds(0, 0, 50, 50);
+    Move(kOutX, kOutY);
+    other.MouseInput(miDown, mbLeft, 10, 10, ssLeft);
+    ASSERT_EQ(GetCapture(), holder);
+    enters = 0;
+    Move(kInX, kInY);
+    EXPECT_GE(enters, 1);
+    EXPECT_NE(button->State(), ssActive);
+    EXPECT_FALSE(button->MouseInside());
+    EXPECT_FALSE(Poll()->Enabled());
+
+    other.MouseInput(miUp, mbLeft, 10, 10, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    Move(kOutX, kOutY);
+    Move(kInX, kInY);
+    EXPECT_EQ(button->State(), ssActive);
+    EXPECT_TRUE(button->MouseInside());
 }
 
 TEST_F(ShineInput, PollTimerEndsTheHoverWithin200MsWhenNoLeaveComes)
