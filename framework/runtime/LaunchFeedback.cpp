@@ -76,8 +76,8 @@ void Broadcast(xcb_connection_t* c, const std::string& message)
         return;
     const xcb_window_t source = xcb_generate_id(c);
     const std::uint32_t overrideRedirect = 1;
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, source, screen->root, -100, -100, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, source, screen->root, -100, -100, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
     bool first = true;
     for (const std::string& piece : LaunchMessagePieces(message)) {
         xcb_client_message_event_t event{};

@@ -32,8 +32,7 @@ TEST(LaunchFeedback, PiecesAreTwentyBytesEndingInANul)
     EXPECT_EQ(LaunchMessagePieces(nineteen), (Pieces{nineteen + '\0'}));
     // A message of exactly one piece's length needs a second piece for its NUL alone.
     EXPECT_EQ(LaunchMessagePieces(twenty), (Pieces{twenty, std::string(20, '\0')}));
-    EXPECT_EQ(LaunchMessagePieces("remove: ID=abc_TIME1"),
-              (Pieces{"remove: ID=abc_TIME1", std::string(20, '\0')}));
+    EXPECT_EQ(LaunchMessagePieces("remove: ID=abc_TIME1"), (Pieces{"remove: ID=abc_TIME1", std::string(20, '\0')}));
     EXPECT_EQ(LaunchMessagePieces("remove: ID=a_TIME2"), (Pieces{std::string("remove: ID=a_TIME2\0\0", 20)}));
 }
 
