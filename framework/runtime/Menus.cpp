@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include <QAction>
 #include <QActionGroup>
@@ -202,12 +203,16 @@ void BuildMenu(QMenu* menu, TMenuItem* parent, std::map<QAction*, TMenuItem*>& a
     }
 }
 
-TMenuItem* RunNativeMenu(TPopupMenu* popup, int x, int y)
+// Shows popup's items as a native menu; the menu, once closed, goes into keep (and the one
+// kept before it is freed).
+TMenuItem* RunNativeMenu(TPopupMenu* popup, int x, int y, std::shared_ptr<void>& keep)
 {
-    QMenu menu;
+    auto* menu = new QMenu;
+    std::shared_ptr<void> shown(menu, [](void* p) { delete static_cast<QMenu*>(p); });
     std::map<QAction*, TMenuItem*> actions;
-    BuildMenu(&menu, popup->Items(), actions);
-    QAction* chosen = menu.exec(QPoint(x, y));
+    BuildMenu(menu, popup->Items(), actions);
+    QAction* chosen = menu->exec(QPoint(x, y));
+    keep = std::move(shown);
     auto it = actions.find(chosen);
     return it == actions.end() ? nullptr : it->second;
 }
@@ -241,7 +246,7 @@ void TPopupMenu::Popup(int x, int y)
 {
     if (OnPopup)
         OnPopup(this);
-    TMenuItem* chosen = Runner() ? Runner()(this, x, y) : RunNativeMenu(this, x, y);
+    TMenuItem* chosen = Runner() ? Runner()(this, x, y) : RunNativeMenu(this, x, y, FLastShown);
     // The menu has closed: the choice runs like any other handler.
     if (chosen)
         Guarded([chosen] { chosen->Click(); });

@@ -103,6 +103,10 @@ private:
     TMenuItem* FItems;
     bool FAutoPopup = true;
     TComponent* FPopupComponent = nullptr;
+    // The native menu it last showed, kept until the next one shows or this menu is freed:
+    // the desktop's accessibility bridge holds copies of key events addressed to it until
+    // its bus answers, and drops (leaks) them when the menu is gone by then.
+    std::shared_ptr<void> FLastShown;
 };
 
 // What opens a popup menu and returns the chosen item (null: dismissed). The default shows
