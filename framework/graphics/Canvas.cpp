@@ -361,22 +361,32 @@ void TCanvas::DrawTextCell(const TRect* clip, int x, int y, const std::string& t
             return;
     }
     const QFontMetrics& metrics = QtMetricsOf(*FFont);
-    const TTextMetrics measured = TextMetricsOf(*FFont, text); // a copy: the cache may be trimmed
+    const int advance = TextMetricsOf(*FFont, text).Advance;
     const int left = x + t.Origin.X;
     const int top = y + t.Origin.Y;
     const int baseline = top + metrics.ascent();
-    const TRect cell = Rect(left, top, left + measured.Advance, baseline + metrics.descent());
+    const TRect cell = Rect(left, top, left + advance, baseline + metrics.descent());
     TRect part;
     if (FBrush->Style() != bsClear && IntersectRect(part, cell, limit))
         FillWords(t, part, ColorToOpaquePixel(FBrush->Color()));
     TextBegin(limit);
     const std::uint32_t ink = ColorToOpaquePixel(FFont->Color());
-    // Kept runs are laid out left to right; right-to-left reading goes through the toolkit.
+    // Runs are laid out left to right; right-to-left reading goes through the toolkit. A text
+    // not kept yet is rendered as a run all the same, in scratch space: that costs less than
+    // the toolkit's drawing straight onto the target, which needs a painter begun on it for
+    // every text and then the glyphs' box measured. What the glyphs cover: the pixels a run
+    // wrote, or the box the toolkit's glyphs may reach (italics and accents overhang).
     const bool rightToLeft = (FTextFlags & ETO_RTLREADING) != 0;
     const TTextRun* run = TextRunsKept() && !rightToLeft ? &TextRunOf(*FFont, text) : nullptr;
+    TRect glyphs;
+    bool drawn = false;
     if (run && run->Exact) {
-        DrawTextRun(*run, t, left, baseline, limit, ink);
-    } else {
+        glyphs = DrawTextRun(*run, t, left, baseline, limit, ink);
+        drawn = true;
+    } else if (run && !run->Rendered) {
+        drawn = DrawUnkeptText(*FFont, text, t, left, baseline, limit, ink, glyphs);
+    }
+    if (!drawn) {
         const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         QImage image(reinterpret_cast<uchar*>(t.Bits), t.Width, t.Height, t.StrideWords * 4, QImage::Format_RGB32);
         QPainter painter(&image);
@@ -388,6 +398,8 @@ void TCanvas::DrawTextCell(const TRect* clip, int x, int y, const std::string& t
         if (rightToLeft)
             painter.setLayoutDirection(Qt::RightToLeft);
         painter.drawText(QPoint(left, baseline), line);
+        const QRect box = TextInkOf(*FFont, text).translated(left, baseline);
+        glyphs = Rect(box.left(), box.top(), box.right() + 2, box.bottom() + 2);
     }
     if (underlineFrom < underlineTo) {
         const int from = left + metrics.horizontalAdvance(QString::fromUtf8(text.data(), underlineFrom));
@@ -396,10 +408,7 @@ void TCanvas::DrawTextCell(const TRect* clip, int x, int y, const std::string& t
         if (IntersectRect(part, Rect(from, lineTop, to, lineTop + std::max(1, metrics.lineWidth())), limit))
             FillWords(t, part, ink);
     }
-    // Glyphs may overhang their cell (italics, accents): report what they cover as well.
-    const QRect ink_box = measured.Ink.translated(left, baseline);
-    const TRect drawn = UnionRect(cell, Rect(ink_box.left(), ink_box.top(), ink_box.right() + 2, ink_box.bottom() + 2));
-    if (IntersectRect(part, drawn, limit))
+    if (IntersectRect(part, UnionRect(cell, glyphs), limit))
         Touched(part);
     TextDrawn(TTextDrawing{FFont.get(), &text, left, baseline, limit, underlineFrom, underlineTo, rightToLeft});
 }

@@ -83,14 +83,6 @@ TFontFace& FaceOf(const TFont& font)
     return *data.Face;
 }
 
-namespace {
-
-// Captions are few and repeat; the bound only guards against a program that measures
-// endless different texts.
-constexpr std::size_t kMaxTextsPerFace = 4096;
-
-} // namespace
-
 const QFont& QtFontOf(const TFont& font)
 {
     return FaceOf(font).Face;
@@ -101,7 +93,13 @@ const QFontMetrics& QtMetricsOf(const TFont& font)
     return FaceOf(font).Metrics;
 }
 
-const TTextMetrics& TextMetricsOf(const TFont& font, const std::string& text)
+namespace {
+
+// Captions are few and repeat; the bound only guards against a program that measures
+// endless different texts.
+constexpr std::size_t kMaxTextsPerFace = 4096;
+
+TTextMetrics& Measured(const TFont& font, const std::string& text)
 {
     TFontFace& face = FaceOf(font);
     auto it = face.Texts.find(text);
@@ -110,8 +108,27 @@ const TTextMetrics& TextMetricsOf(const TFont& font, const std::string& text)
     if (face.Texts.size() >= kMaxTextsPerFace)
         face.Texts.clear();
     const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    return face.Texts.emplace(text, TTextMetrics{face.Metrics.horizontalAdvance(line), face.Metrics.boundingRect(line)})
-        .first->second;
+    return face.Texts.emplace(text, TTextMetrics{face.Metrics.horizontalAdvance(line), QRect(), false}).first->second;
+}
+
+} // namespace
+
+const TTextMetrics& TextMetricsOf(const TFont& font, const std::string& text)
+{
+    return Measured(font, text);
+}
+
+// Each shaping of a text costs about as much as drawing it: the ink box is measured only
+// where it is needed, and then kept with the advance.
+QRect TextInkOf(const TFont& font, const std::string& text)
+{
+    TTextMetrics& measured = Measured(font, text);
+    if (!measured.InkMeasured) {
+        const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        measured.Ink = FaceOf(font).Metrics.boundingRect(line);
+        measured.InkMeasured = true;
+    }
+    return measured.Ink;
 }
 
 TFont::TFont() : FData(std::make_unique<TFontData>())

@@ -18,7 +18,10 @@ namespace hx {
 // instead of a shaping run.
 struct TTextMetrics {
     int Advance = 0;
-    QRect Ink; // the glyphs' bounding box, relative to the origin on the baseline
+    // The glyphs' bounding box, relative to the origin on the baseline; measured only when
+    // asked for (TextInkOf): text drawn from a run knows the pixels it covers.
+    QRect Ink;
+    bool InkMeasured = false;
 };
 
 struct TFontFace {
@@ -38,7 +41,10 @@ TFontFace& FaceOf(const TFont& font);
 // The Qt face and its metrics for font.
 const QFont& QtFontOf(const TFont& font);
 const QFontMetrics& QtMetricsOf(const TFont& font);
-// The advance and ink box of text in font, measured once per face and text.
+// The advance of text in font (and its ink box, if measured yet), measured once per face
+// and text. The reference holds until the next call.
 const TTextMetrics& TextMetricsOf(const TFont& font, const std::string& text);
+// The ink box of text in font, measured once per face and text.
+QRect TextInkOf(const TFont& font, const std::string& text);
 
 } // namespace hx

@@ -1,6 +1,9 @@
 #include "framework/graphics/TextRun.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
 
 #include <QColor>
 #include <QImage>
@@ -18,73 +21,204 @@ bool gRunsKept = true;
 constexpr QRgb kScratchPaper = 0xFF000000u;
 constexpr QRgb kScratchInk = 0xFFFFFFFFu;
 
-// The area that can hold the text's pixels, relative to its origin: its cell and its ink
-// box, with room around them so that a glyph reaching past both (an italic overhang, a
-// stray accent) is still seen, and seen to reach the edge if it does.
-QRect ScratchBox(const QFontMetrics& metrics, const QString& line)
+// The area that can hold the text's pixels, relative to its origin: its cell, with room
+// around it so that a glyph reaching past it (an italic overhang, a stray accent) is still
+// seen, and seen to reach the edge if it does (the rendering is then not used). Plain ASCII
+// keeps its ink within a quarter of a line of its cell in any face; other text may stack
+// marks further out, so its ink box is measured and added, with more room.
+QRect ScratchBox(const TFont& font, const std::string& text)
 {
-    const QRect cell(0, -metrics.ascent(), std::max(1, metrics.horizontalAdvance(line)),
+    const QFontMetrics& metrics = FaceOf(font).Metrics;
+    const QRect cell(0, -metrics.ascent(), std::max(1, TextMetricsOf(font, text).Advance),
                      metrics.ascent() + metrics.descent());
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        const int margin = 2 + metrics.height() / 4;
+        return cell.adjusted(-margin, -margin, margin, margin);
+    }
     const int margin = 2 + metrics.height() / 2;
-    return cell.united(metrics.boundingRect(line)).adjusted(-margin, -margin, margin, margin);
+    return cell.united(TextInkOf(font, text)).adjusted(-margin, -margin, margin, margin);
 }
 
-// Draws text as the canvas draws it (same face, same hints), white on black, and reads the
-// pixels back. Anything but pure paper or pure ink, or ink at the very edge, leaves the run
-// inexact.
-TTextRun Render(const TFontFace& face, const std::string& text)
-{
-    const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const QRect box = ScratchBox(face.Metrics, line);
-    QImage scratch(box.size(), QImage::Format_RGB32);
-    TTextRun run;
-    run.Rendered = true;
-    if (scratch.isNull())
-        return run;
-    scratch.fill(kScratchPaper);
+// An image and a painter on it, white on black in a face, for rendering texts: kept from
+// text to text, since beginning a painter on a fresh image and giving it a face costs about
+// as much as shaping a short text.
+class TScratch {
+public:
+    // The painter, in face's font, over an image whose [0, size) is paper; null when no image
+    // of that size can be made.
+    QPainter* Prepare(const TFontFace& face, const QSize& size)
     {
-        QPainter painter(&scratch);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(face.Face);
-        painter.setPen(QColor::fromRgb(kScratchInk));
-        painter.drawText(QPoint(-box.left(), -box.top()), line);
+        if (size.width() > FImage.width() || size.height() > FImage.height())
+            Grow(size);
+        if (!FPainter)
+            return nullptr;
+        if (FFace != &face) {
+            FPainter->setFont(face.Face);
+            FFace = &face;
+        }
+        for (int y = 0; y < size.height(); ++y)
+            std::fill_n(Row(y), size.width(), kScratchPaper);
+        return FPainter.get();
     }
-    for (int y = 0; y < scratch.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        for (int x = 0; x < scratch.width();) {
-            if (row[x] == kScratchPaper) {
-                ++x;
-                continue;
-            }
+    QRgb* Row(int y) { return reinterpret_cast<QRgb*>(FBits + static_cast<std::ptrdiff_t>(y) * FStride); }
+
+private:
+    void Grow(const QSize& size)
+    {
+        FPainter.reset();
+        FFace = nullptr;
+        FImage = QImage(std::max(size.width(), FImage.width()), std::max(size.height(), FImage.height()),
+                        QImage::Format_RGB32);
+        if (FImage.isNull())
+            return;
+        FBits = FImage.bits();
+        FStride = FImage.bytesPerLine();
+        FPainter = std::make_unique<QPainter>(&FImage);
+        FPainter->setRenderHint(QPainter::Antialiasing, false);
+        FPainter->setRenderHint(QPainter::TextAntialiasing, false);
+        FPainter->setPen(QColor::fromRgb(kScratchInk));
+    }
+
+    QImage FImage;
+    std::unique_ptr<QPainter> FPainter; // active on FImage, or null
+    const TFontFace* FFace = nullptr;   // the painter's font
+    uchar* FBits = nullptr;
+    qsizetype FStride = 0;
+};
+
+// The first pixel of row at or after x that is not paper, or width. Most of the scratch is
+// paper: it is passed over four pixels at a time.
+int SkipPaper(const QRgb* row, int x, int width)
+{
+    constexpr std::uint64_t kPaperPair = std::uint64_t{kScratchPaper} << 32 | kScratchPaper;
+    for (; x + 4 <= width; x += 4) {
+        std::uint64_t a = 0, b = 0;
+        std::memcpy(&a, row + x, sizeof a);
+        std::memcpy(&b, row + x + 2, sizeof b);
+        if (((a ^ kPaperPair) | (b ^ kPaperPair)) != 0)
+            break;
+    }
+    while (x < width && row[x] == kScratchPaper)
+        ++x;
+    return x;
+}
+
+// A text rendered in scratch space as the canvas draws it (same face, same hints), white on
+// black. Texts of up to a line of about 4,000 pixels use the scratch kept for every text;
+// a longer one gets its own, freed with it, so that one long text does not hold memory for
+// the rest of the process.
+class TRendering {
+public:
+    TRendering(const TFont& font, const std::string& text) : FBox(ScratchBox(font, text))
+    {
+        TScratch* scratch = &Shared();
+        if (FBox.width() > kSharedWidth || FBox.height() > kSharedHeight) {
+            FOwn = std::make_unique<TScratch>();
+            scratch = FOwn.get();
+        }
+        if (QPainter* painter = scratch->Prepare(FaceOf(font), FBox.size())) {
+            painter->drawText(QPoint(-FBox.left(), -FBox.top()),
+                              QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            FScratch = scratch;
+        }
+    }
+
+    // The box drawn in, relative to the text's origin.
+    const QRect& Box() const { return FBox; }
+    // Row y of the box (0 at its top).
+    const QRgb* Row(int y) const { return FScratch->Row(y); }
+    // Whether the box holds nothing but paper and ink, and no ink on its edge: then the
+    // text's pixels are the same wherever and in whatever colour it is drawn.
+    bool Exact() const;
+
+private:
+    static constexpr int kSharedWidth = 4096, kSharedHeight = 256;
+    static TScratch& Shared()
+    {
+        static auto* scratch = new TScratch; // never freed, as the faces are not
+        return *scratch;
+    }
+
+    QRect FBox;
+    std::unique_ptr<TScratch> FOwn;
+    TScratch* FScratch = nullptr; // null: nothing could be drawn
+};
+
+bool TRendering::Exact() const
+{
+    if (!FScratch)
+        return false;
+    const int width = FBox.width(), height = FBox.height();
+    const auto paper = [&](int y) {
+        return std::all_of(Row(y), Row(y) + width, [](QRgb p) { return p == kScratchPaper; });
+    };
+    if (!paper(0) || !paper(height - 1))
+        return false;
+    std::uint32_t stray = 0;
+    for (int y = 1; y < height - 1; ++y) {
+        const QRgb* row = Row(y);
+        stray |= (row[0] ^ kScratchPaper) | (row[width - 1] ^ kScratchPaper);
+        for (int x = 1; x < width - 1; ++x) // no early exit, so that it is vectorised
+            stray |=
+                static_cast<std::uint32_t>(row[x] != kScratchPaper) & static_cast<std::uint32_t>(row[x] != kScratchInk);
+    }
+    return stray == 0;
+}
+
+// The run of text: its ink row by row if the rendering is exact; otherwise no spans, and
+// not exact.
+void Render(const TFont& font, const std::string& text, TTextRun& run)
+{
+    run.Rendered = true;
+    run.Exact = false;
+    run.Spans.clear();
+    const TRendering rendering(font, text);
+    if (!rendering.Exact())
+        return;
+    const QRect& box = rendering.Box();
+    for (int y = 0; y < box.height(); ++y) {
+        const QRgb* row = rendering.Row(y);
+        for (int x = SkipPaper(row, 0, box.width()); x < box.width(); x = SkipPaper(row, x, box.width())) {
             const int start = x;
-            while (x < scratch.width() && row[x] == kScratchInk)
+            while (row[x] == kScratchInk) // the edge is paper
                 ++x;
-            const bool edge = start == 0 || x == scratch.width() || y == 0 || y == scratch.height() - 1;
-            if (x == start || edge) {
-                run.Spans.clear();
-                return run;
-            }
             run.Spans.push_back(TInkSpan{start + box.left(), y + box.top(), x - start});
         }
     }
     run.Exact = true;
-    return run;
 }
 
 } // namespace
 
-TTextRun& TKeptTextRuns::Use(const std::string& text, bool& added)
+TTextRun* TKeptTextRuns::Use(const std::string& text)
 {
-    auto found = FIndex.find(text);
-    added = found == FIndex.end();
-    if (!added) {
+    if (auto found = FIndex.find(text); found != FIndex.end()) {
         FOrder.splice(FOrder.begin(), FOrder, found->second);
-        return FOrder.front().Run;
+        return &FOrder.front().Run;
     }
+    if (FirstSighting(text))
+        return nullptr;
     FOrder.push_front(TEntry{text, TTextRun{}, 0});
     FIndex.emplace(FOrder.front().Text, FOrder.begin());
-    return FOrder.front().Run;
+    return &FOrder.front().Run;
+}
+
+bool TKeptTextRuns::FirstSighting(std::string_view text)
+{
+    if (!FSightings)
+        FSightings = std::make_unique<std::array<std::size_t, kSets * kWays>>();
+    // Zero marks an empty way; a text whose hash is zero counts as seen before.
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    std::size_t* set = FSightings->data() + hash % kSets * kWays;
+    std::size_t* const end = set + kWays;
+    std::size_t* way = std::find(set, end, hash);
+    const bool first = way == end;
+    // The text moves to the front of its set; a new one pushes the oldest out.
+    std::copy_backward(set, first ? end - 1 : way, first ? end : way + 1);
+    set[0] = hash;
+    return first && hash != 0;
 }
 
 std::size_t TKeptTextRuns::CostOf(const TEntry& entry)
@@ -113,15 +247,47 @@ void TKeptTextRuns::Trim()
 
 const TTextRun& TextRunOf(const TFont& font, const std::string& text)
 {
+    static const TTextRun unrendered;
     TFontFace& face = FaceOf(font);
-    bool added = false;
-    TTextRun& run = face.Runs.Use(text, added);
-    if (!added && !run.Rendered) {
-        run = Render(face, text);
-        run.Spans.shrink_to_fit();
+    TTextRun* run = face.Runs.Use(text);
+    if (!run)
+        return unrendered;
+    if (!run->Rendered) {
+        Render(font, text, *run);
+        run->Spans.shrink_to_fit();
     }
     face.Runs.Trim();
-    return run;
+    return *run;
+}
+
+bool DrawUnkeptText(const TFont& font, const std::string& text, const TCanvasTarget& target, int left, int baseline,
+                    const TRect& limit, std::uint32_t ink, TRect& written)
+{
+    written = TRect{};
+    const TRendering rendering(font, text);
+    if (!rendering.Exact())
+        return false;
+    const QRect& box = rendering.Box();
+    const int dx = left + box.left(), dy = baseline + box.top(); // the box's place in the image
+    TRect area;
+    if (!IntersectRect(area, Bounds(dx, dy, box.width(), box.height()), limit))
+        return true;
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        const QRgb* from = rendering.Row(y - dy) + (area.Left - dx);
+        const int width = area.Width();
+        int first = 0, last = width - 1;
+        while (first <= last && from[first] != kScratchInk)
+            ++first;
+        if (first > last)
+            continue;
+        while (from[last] != kScratchInk)
+            --last;
+        std::uint32_t* to = target.Bits + static_cast<std::ptrdiff_t>(y) * target.StrideWords + area.Left;
+        for (int x = first; x <= last; ++x) // a select, no branch: vectorised
+            to[x] = from[x] == kScratchInk ? ink : to[x];
+        written = UnionRect(written, TRect{area.Left + first, y, area.Left + last + 1, y + 1});
+    }
+    return true;
 }
 
 const TKeptTextRuns& KeptTextRunsOf(const TFont& font)
@@ -129,9 +295,10 @@ const TKeptTextRuns& KeptTextRunsOf(const TFont& font)
     return FaceOf(font).Runs;
 }
 
-void DrawTextRun(const TTextRun& run, const TCanvasTarget& target, int left, int baseline, const TRect& limit,
-                 std::uint32_t ink)
+TRect DrawTextRun(const TTextRun& run, const TCanvasTarget& target, int left, int baseline, const TRect& limit,
+                  std::uint32_t ink)
 {
+    TRect written;
     for (const TInkSpan& span : run.Spans) {
         const long long y = static_cast<long long>(baseline) + span.Y;
         if (y < limit.Top || y >= limit.Bottom)
@@ -143,7 +310,10 @@ void DrawTextRun(const TTextRun& run, const TCanvasTarget& target, int left, int
             continue;
         std::uint32_t* row = target.Bits + static_cast<std::ptrdiff_t>(y) * target.StrideWords;
         std::fill(row + from, row + to, ink);
+        written = UnionRect(
+            written, TRect{static_cast<int>(from), static_cast<int>(y), static_cast<int>(to), static_cast<int>(y) + 1});
     }
+    return written;
 }
 
 void SetTextRunsKept(bool kept)

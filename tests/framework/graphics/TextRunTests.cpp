@@ -41,6 +41,8 @@ const std::vector<TTextCase>& Cases()
         {"ＭＳ Ｐゴシック", -11, fsBold, "#cc00ff", RGB(255, 0, 204), clWhite, 0, 0, {}},
         {"MS Sans Serif", -11, fsItalic, "Tilted fjord", clRed, clNone, 4, 5, {}},
         {"MS Sans Serif", -13, fsUnderline | fsStrikeOut, "Lined", clBlue, clYellow, 5, 6, {}},
+        // Ink outside the cell: the hook of a j left of the origin, a slanted f past the advance.
+        {"MS Sans Serif", -16, fsItalic, "jaf", clRed, clNone, 6, 4, {}},
         {"Tahoma", 14, 0, "Cell height", clGreen, clWhite, 2, 2, {}},
         // Partly outside the canvas on every side.
         {"ＭＳ Ｐゴシック", -11, 0, "#ff9900", clWhite, clBlack, -9, -4, {}},
@@ -54,14 +56,22 @@ const std::vector<TTextCase>& Cases()
     return cases;
 }
 
-// The case drawn on a fresh 56 x 30 surface of a pattern (so that untouched pixels show).
-std::vector<std::uint32_t> Draw(const TTextCase& c, bool kept)
+// A fresh 56 x 30 surface of a pattern (so that untouched pixels show).
+std::vector<std::uint32_t> Pattern()
 {
-    SetTextRunsKept(kept);
     TTestSurface surface(56, 30, RGB(17, 34, 51));
     for (int x = 0; x < surface.W; x += 3)
         for (int y = 0; y < surface.H; ++y)
             surface.Bits[static_cast<std::size_t>(y) * surface.W + x] = 0xFF806040u;
+    return surface.Bits;
+}
+
+// The case drawn on the pattern; touched: what the canvas reported.
+std::vector<std::uint32_t> Draw(const TTextCase& c, bool kept, TRect* touched = nullptr)
+{
+    SetTextRunsKept(kept);
+    TTestSurface surface(56, 30);
+    surface.Bits = Pattern();
     surface.Font()->SetName(c.Name);
     surface.Font()->SetHeight(c.Height);
     surface.Font()->SetStyle(c.Style);
@@ -75,6 +85,8 @@ std::vector<std::uint32_t> Draw(const TTextCase& c, bool kept)
     else
         surface.TextRect(c.Clip, c.X, c.Y, c.Text);
     SetTextRunsKept(true);
+    if (touched)
+        *touched = surface.AllTouched;
     return surface.Bits;
 }
 
@@ -91,6 +103,31 @@ TEST_F(TextRun, KeptRunsDrawWhatTheToolkitDraws)
         // only reuses it.
         for (const char* draw : {"first", "second", "third"})
             EXPECT_EQ(Draw(c, true), toolkit) << c.Name << " " << c.Height << " '" << c.Text << "' " << draw;
+    }
+}
+
+// A text drawn for the first time is rendered in scratch space and copied, a kept one is
+// copied from its run, and the rest is drawn by the toolkit: each way reports every pixel it
+// changed, so that the surface shows them.
+TEST_F(TextRun, EveryPixelChangedIsReportedTouched)
+{
+    const std::vector<std::uint32_t> before = Pattern();
+    for (TTextCase c : Cases()) {
+        c.Text += " once"; // asked for nowhere else, so the first draw is the first sighting
+        for (const char* draw : {"toolkit", "first", "second", "third"}) {
+            TRect touched;
+            const std::vector<std::uint32_t> after = Draw(c, std::string(draw) != "toolkit", &touched);
+            for (int y = 0; y < 30; ++y) {
+                for (int x = 0; x < 56; ++x) {
+                    const std::size_t i = static_cast<std::size_t>(y) * 56 + x;
+                    if (after[i] != before[i]) {
+                        ASSERT_TRUE(PtInRect(touched, TPoint{x, y}))
+                            << c.Name << " '" << c.Text << "' " << draw << ": (" << x << ", " << y << ") outside "
+                            << touched.Left << "," << touched.Top << "," << touched.Right << "," << touched.Bottom;
+                    }
+                }
+            }
+        }
     }
 }
 
