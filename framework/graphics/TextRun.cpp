@@ -18,8 +18,11 @@ namespace {
 
 bool gRunsKept = true;
 
-constexpr QRgb kScratchPaper = 0xFF000000u;
-constexpr QRgb kScratchInk = 0xFFFFFFFFu;
+// The scratch is one byte a pixel: white text on black is either byte, and a small image
+// stays in the cache between the drawing and the reading.
+using TScratchPixel = std::uint8_t;
+constexpr TScratchPixel kScratchPaper = 0x00;
+constexpr TScratchPixel kScratchInk = 0xFF;
 
 // The area that can hold the text's pixels, relative to its origin: its cell, with room
 // around it so that a glyph reaching past it (an italic overhang, a stray accent) is still
@@ -62,7 +65,7 @@ public:
             std::fill_n(Row(y), size.width(), kScratchPaper);
         return FPainter.get();
     }
-    QRgb* Row(int y) { return reinterpret_cast<QRgb*>(FBits + static_cast<std::ptrdiff_t>(y) * FStride); }
+    TScratchPixel* Row(int y) { return FBits + static_cast<std::ptrdiff_t>(y) * FStride; }
 
 private:
     void Grow(const QSize& size)
@@ -70,7 +73,7 @@ private:
         FPainter.reset();
         FFace = nullptr;
         FImage = QImage(std::max(size.width(), FImage.width()), std::max(size.height(), FImage.height()),
-                        QImage::Format_RGB32);
+                        QImage::Format_Grayscale8);
         if (FImage.isNull())
             return;
         FBits = FImage.bits();
@@ -78,26 +81,25 @@ private:
         FPainter = std::make_unique<QPainter>(&FImage);
         FPainter->setRenderHint(QPainter::Antialiasing, false);
         FPainter->setRenderHint(QPainter::TextAntialiasing, false);
-        FPainter->setPen(QColor::fromRgb(kScratchInk));
+        FPainter->setPen(QColor(kScratchInk, kScratchInk, kScratchInk));
     }
 
     QImage FImage;
     std::unique_ptr<QPainter> FPainter; // active on FImage, or null
     const TFontFace* FFace = nullptr;   // the painter's font
-    uchar* FBits = nullptr;
+    TScratchPixel* FBits = nullptr;
     qsizetype FStride = 0;
 };
 
 // The first pixel of row at or after x that is not paper, or width. Most of the scratch is
 // paper: it is passed over four pixels at a time.
-int SkipPaper(const QRgb* row, int x, int width)
+int SkipPaper(const TScratchPixel* row, int x, int width)
 {
-    constexpr std::uint64_t kPaperPair = std::uint64_t{kScratchPaper} << 32 | kScratchPaper;
-    for (; x + 4 <= width; x += 4) {
-        std::uint64_t a = 0, b = 0;
-        std::memcpy(&a, row + x, sizeof a);
-        std::memcpy(&b, row + x + 2, sizeof b);
-        if (((a ^ kPaperPair) | (b ^ kPaperPair)) != 0)
+    static_assert(kScratchPaper == 0);
+    for (; x + 8 <= width; x += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, row + x, sizeof eight);
+        if (eight != 0)
             break;
     }
     while (x < width && row[x] == kScratchPaper)
@@ -128,7 +130,7 @@ public:
     // The box drawn in, relative to the text's origin.
     const QRect& Box() const { return FBox; }
     // Row y of the box (0 at its top).
-    const QRgb* Row(int y) const { return FScratch->Row(y); }
+    const TScratchPixel* Row(int y) const { return FScratch->Row(y); }
     // Whether the box holds nothing but paper and ink, and no ink on its edge: then the
     // text's pixels are the same wherever and in whatever colour it is drawn.
     bool Exact() const;
@@ -152,14 +154,14 @@ bool TRendering::Exact() const
         return false;
     const int width = FBox.width(), height = FBox.height();
     const auto paper = [&](int y) {
-        return std::all_of(Row(y), Row(y) + width, [](QRgb p) { return p == kScratchPaper; });
+        return std::all_of(Row(y), Row(y) + width, [](TScratchPixel p) { return p == kScratchPaper; });
     };
     if (!paper(0) || !paper(height - 1))
         return false;
     std::uint32_t stray = 0;
     for (int y = 1; y < height - 1; ++y) {
-        const QRgb* row = Row(y);
-        stray |= (row[0] ^ kScratchPaper) | (row[width - 1] ^ kScratchPaper);
+        const TScratchPixel* row = Row(y);
+        stray |= static_cast<std::uint32_t>(row[0] ^ kScratchPaper) | (row[width - 1] ^ kScratchPaper);
         for (int x = 1; x < width - 1; ++x) // no early exit, so that it is vectorised
             stray |=
                 static_cast<std::uint32_t>(row[x] != kScratchPaper) & static_cast<std::uint32_t>(row[x] != kScratchInk);
@@ -179,7 +181,7 @@ void Render(const TFont& font, const std::string& text, TTextRun& run)
         return;
     const QRect& box = rendering.Box();
     for (int y = 0; y < box.height(); ++y) {
-        const QRgb* row = rendering.Row(y);
+        const TScratchPixel* row = rendering.Row(y);
         for (int x = SkipPaper(row, 0, box.width()); x < box.width(); x = SkipPaper(row, x, box.width())) {
             const int start = x;
             while (row[x] == kScratchInk) // the edge is paper
@@ -273,7 +275,7 @@ bool DrawUnkeptText(const TFont& font, const std::string& text, const TCanvasTar
     if (!IntersectRect(area, Bounds(dx, dy, box.width(), box.height()), limit))
         return true;
     for (int y = area.Top; y < area.Bottom; ++y) {
-        const QRgb* from = rendering.Row(y - dy) + (area.Left - dx);
+        const TScratchPixel* from = rendering.Row(y - dy) + (area.Left - dx);
         const int width = area.Width();
         int first = 0, last = width - 1;
         while (first <= last && from[first] != kScratchInk)
