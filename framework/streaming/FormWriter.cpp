@@ -209,7 +209,18 @@ private:
         if (FSink && FOut.size() >= SinkPieceBytes) {
             (*FSink)(FOut);
             FOut.clear();
+        } else if (!FSink && ++FWritten == SampleComponents) {
+            ReserveForTheRest();
         }
+    }
+
+    // The text of a large form, held whole, would otherwise grow by doubling: each step a
+    // fresh block, the text copied into it, every page touched anew. Once a sample of the
+    // components is written, room for all of them at the sample's rate is made at once.
+    void ReserveForTheRest()
+    {
+        const size_t components = static_cast<size_t>(FRoot->ComponentCount()) + 1;
+        FOut.reserve(FOut.size() / SampleComponents * components / 8 * 9);
     }
 
     // head: the indent and, for a sub-object, the dotted path to it (Font.).
@@ -328,6 +339,9 @@ private:
     TComponent* FRoot;
     const TTextSink* FSink;
     const TClassInfo* FRootInfo = nullptr;
+    // Components written, and how many are written before the text's size is foreseen.
+    static constexpr size_t SampleComponents = 1000;
+    size_t FWritten = 0;
     size_t FPropertyIndent = 0; // of the component whose properties are being written
     std::unordered_map<TComponent*, std::vector<TEntry>> FChildren;
     std::unordered_map<const char*, const TClassInfo*> FInfoByName;
