@@ -21,6 +21,10 @@ constexpr size_t BinaryBytesPerLine = 32;
 // costs nothing per line, small enough to stay in the cache.
 constexpr size_t SinkPieceBytes = 64 * 1024;
 
+// How much memory from a component object's start is fetched ahead: a control is about a
+// kilobyte, and what it makes in its constructor (its font) often follows it.
+constexpr size_t PrefetchBytes = 2048;
+
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
 // Everything is appended straight to the text: a large form has millions of lines, and a
@@ -188,6 +192,16 @@ private:
         return info;
     }
 
+    // The next component's object is brought towards the cache while this one is written:
+    // a large form's components are far apart and each getter would otherwise wait on memory.
+    static void Prefetch(const TComponent* c)
+    {
+        // Addresses past the object's end are only hints: a prefetch never faults.
+        const auto at = reinterpret_cast<std::uintptr_t>(c);
+        for (std::uintptr_t offset = 0; offset < PrefetchBytes; offset += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
+    }
+
     void Object(const TEntry& entry, std::string_view className, int depth)
     {
         const TComponent* c = entry.Component;
@@ -202,9 +216,14 @@ private:
         std::string head(FPropertyIndent, ' ');
         Properties(entry.Component, *entry.Info, head);
         // Looked up, not inserted: a leaf adds no entry, so the table holds only the parents.
-        if (const auto children = FChildren.find(entry.Component); children != FChildren.end())
-            for (const TEntry& child : children->second)
-                Object(child, child.Component->ClassName(), depth + 1);
+        if (const auto children = FChildren.find(entry.Component); children != FChildren.end()) {
+            const std::vector<TEntry>& list = children->second;
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (i + 1 < list.size())
+                    Prefetch(list[i + 1].Component);
+                Object(list[i], list[i].Component->ClassName(), depth + 1);
+            }
+        }
         FOut.append(indent, ' ').append("end\n");
         if (FSink && FOut.size() >= SinkPieceBytes) {
             (*FSink)(FOut);
