@@ -21,6 +21,8 @@ constexpr size_t BinaryBytesPerLine = 32;
 // costs nothing per line, small enough to stay in the cache.
 constexpr size_t SinkPieceBytes = 64 * 1024;
 
+// The most the writer reserves ahead for a text held whole.
+constexpr size_t MaxReservedBytes = size_t{1} << 30;
 // How much memory from a component object's start is fetched ahead: a control is about a
 // kilobyte, and what it makes in its constructor (its font) often follows it.
 constexpr size_t PrefetchBytes = 2048;
@@ -235,11 +237,15 @@ private:
 
     // The text of a large form, held whole, would otherwise grow by doubling: each step a
     // fresh block, the text copied into it, every page touched anew. Once a sample of the
-    // components is written, room for all of them at the sample's rate is made at once.
+    // components is written, room for all of them at the sample's rate is made at once,
+    // unless the sample foretells more than is sane to ask for in advance (a few components
+    // with large images first): that text still grows as it comes.
     void ReserveForTheRest()
     {
         const size_t components = static_cast<size_t>(FRoot->ComponentCount()) + 1;
-        FOut.reserve(FOut.size() / SampleComponents * components / 8 * 9);
+        const size_t foreseen = FOut.size() / SampleComponents * components / 8 * 9;
+        if (foreseen <= MaxReservedBytes)
+            FOut.reserve(foreseen);
     }
 
     // head: the indent and, for a sub-object, the dotted path to it (Font.).
