@@ -176,6 +176,7 @@ void Render(const TFont& font, const std::string& text, TTextRun& run)
     run.Rendered = true;
     run.Exact = false;
     run.Spans.clear();
+    run.Ink = TRect{};
     const TRendering rendering(font, text);
     if (!rendering.Exact())
         return;
@@ -187,6 +188,7 @@ void Render(const TFont& font, const std::string& text, TTextRun& run)
             while (row[x] == kScratchInk) // the edge is paper
                 ++x;
             run.Spans.push_back(TInkSpan{start + box.left(), y + box.top(), x - start});
+            run.Ink = UnionRect(run.Ink, TRect{start + box.left(), y + box.top(), x + box.left(), y + box.top() + 1});
         }
     }
     run.Exact = true;
@@ -300,7 +302,6 @@ const TKeptTextRuns& KeptTextRunsOf(const TFont& font)
 TRect DrawTextRun(const TTextRun& run, const TCanvasTarget& target, int left, int baseline, const TRect& limit,
                   std::uint32_t ink)
 {
-    TRect written;
     for (const TInkSpan& span : run.Spans) {
         const long long y = static_cast<long long>(baseline) + span.Y;
         if (y < limit.Top || y >= limit.Bottom)
@@ -312,9 +313,11 @@ TRect DrawTextRun(const TTextRun& run, const TCanvasTarget& target, int left, in
             continue;
         std::uint32_t* row = target.Bits + static_cast<std::ptrdiff_t>(y) * target.StrideWords;
         std::fill(row + from, row + to, ink);
-        written = UnionRect(
-            written, TRect{static_cast<int>(from), static_cast<int>(y), static_cast<int>(to), static_cast<int>(y) + 1});
     }
+    TRect inkBox = run.Ink;
+    OffsetRect(inkBox, left, baseline);
+    TRect written;
+    IntersectRect(written, inkBox, limit);
     return written;
 }
 

@@ -30,6 +30,7 @@ struct TTextRun {
     bool Rendered = false;       // false until the text is drawn a second time
     bool Exact = false;          // false: draw through the toolkit
     std::vector<TInkSpan> Spans; // row by row, top to bottom, each row left to right
+    TRect Ink;                   // the spans' bounding box, relative to the origin
 };
 
 // The runs kept for one face, bounded in bytes (text, ink spans and bookkeeping): when a new
@@ -91,7 +92,8 @@ bool DrawUnkeptText(const TFont& font, const std::string& text, const TCanvasTar
 const TKeptTextRuns& KeptTextRunsOf(const TFont& font);
 
 // Writes ink over the run's pixels with its origin at (left, baseline), inside limit (image
-// coordinates; limit lies within the target's image). Returns the box of the pixels written.
+// coordinates; limit lies within the target's image). Returns a box that holds every pixel
+// written: the run's ink box, within limit.
 TRect DrawTextRun(const TTextRun& run, const TCanvasTarget& target, int left, int baseline, const TRect& limit,
                   std::uint32_t ink);
 
