@@ -25,10 +25,11 @@ constexpr TScratchPixel kScratchPaper = 0x00;
 constexpr TScratchPixel kScratchInk = 0xFF;
 
 // The area that can hold the text's pixels, relative to its origin: its cell, with room
-// around it so that a glyph reaching past it (an italic overhang, a stray accent) is still
-// seen, and seen to reach the edge if it does (the rendering is then not used). Plain ASCII
-// keeps its ink within a quarter of a line of its cell in any face; other text may stack
-// marks further out, so its ink box is measured and added, with more room.
+// around it so that a glyph reaching past it (an italic overhang) is still seen, and seen to
+// reach the edge if it does (the rendering is then not used). The marks of plain ASCII that
+// stand apart from their strokes (dots, quotes) lie inside the cell, so the room need only
+// catch overhangs; other text may stack accents that stand apart above or below the cell,
+// so its ink box is measured and added, with more room.
 QRect ScratchBox(const TFont& font, const std::string& text)
 {
     const QFontMetrics& metrics = FaceOf(font).Metrics;
