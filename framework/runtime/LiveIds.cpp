@@ -1,16 +1,17 @@
 #include "framework/runtime/LiveIds.h"
 
-#include <unordered_map>
+#include "framework/core/PointerTable.h"
 
 namespace hx {
 
 namespace {
 
 // Made once and never destroyed: controls freed during static destruction still give
-// their numbers back.
-std::unordered_map<TObjectId, TComponent*>& Register()
+// their numbers back. A flat table: a form of 100,000 controls registers each without a
+// node of its own, and growing the table walks its slots, not the controls' memory.
+TPointerTable<TComponent>& Register()
 {
-    static auto* live = new std::unordered_map<TObjectId, TComponent*>;
+    static auto* live = new TPointerTable<TComponent>;
     return *live;
 }
 
@@ -20,19 +21,18 @@ TObjectId gLastId = 0;
 
 TLiveId::TLiveId(TComponent* holder) : FValue(++gLastId)
 {
-    Register().emplace(FValue, holder);
+    Register().Insert(FValue, holder);
 }
 
 TLiveId::~TLiveId()
 {
-    Register().erase(FValue);
+    Register().Erase(FValue, Register().Find(FValue));
     LiveIdFreed().Raise(FValue);
 }
 
 TComponent* FindLive(TObjectId id)
 {
-    auto found = Register().find(id);
-    return found == Register().end() ? nullptr : found->second;
+    return Register().Find(id);
 }
 
 TNotice<TObjectId>& LiveIdFreed()
