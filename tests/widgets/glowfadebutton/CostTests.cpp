@@ -11,7 +11,7 @@
 namespace hx::test {
 namespace {
 
-TEST(FadeButtonCost, EachButtonTakesTenBlocksWithItsEventsBoundInPlace)
+TEST(FadeButtonCost, EachButtonTakesEightBlocksWithItsEventsBoundInPlace)
 {
     TPlatformScope platform;
     TForm form(nullptr);
@@ -20,11 +20,12 @@ TEST(FadeButtonCost, EachButtonTakesTenBlocksWithItsEventsBoundInPlace)
         for (long i = 0; i < n; ++i)
             new TGlowFadeButton(&form);
     });
-    // The object, its constraints, font and canvas (with the canvas's font, pen and brush),
-    // its timer and the list it owns the timer in, and the scratch bitmap of the paint its
-    // colour setter asks for. The rest is the growth of the form's list and tables, shared.
-    EXPECT_GE(made.Count, n * 10);
-    EXPECT_LE(made.Count, n * 10 + 16);
+    // The object (its constraints and font inside it), its canvas (with the canvas's font, pen
+    // and brush), its timer and the list it owns the timer in, and the scratch bitmap of the
+    // paint its colour setter asks for. The rest is the growth of the form's list and
+    // tables, shared.
+    EXPECT_GE(made.Count, n * 8);
+    EXPECT_LE(made.Count, n * 8 + 16);
 }
 
 } // namespace
