@@ -1,7 +1,9 @@
 #include "framework/streaming/FormReader.h"
 
 #include <cstdint>
+#include <cstring>
 #include <strings.h>
+#include <utility>
 #include <vector>
 
 #include "framework/core/MessageText.h"
@@ -27,7 +29,7 @@ using namespace formtext;
 
 bool SameText(const std::string& a, const char* b)
 {
-    return strcasecmp(a.c_str(), b) == 0;
+    return std::strlen(b) == a.size() && strcasecmp(a.c_str(), b) == 0;
 }
 
 // A component of another live form: "Form2" names the form, "Form2.Action1" one of its
@@ -126,15 +128,15 @@ private:
     // After 'object': "Name: TClass", or "TClass" alone for a component without a name.
     std::pair<TToken, TToken> Header()
     {
-        const TToken first = Expect(TTok::Ident, 0, "Object name");
+        TToken first = Expect(TTok::Ident, 0, "Object name");
         const TToken next = FLex.Peek();
         if (next.Kind != TTok::Symbol || next.Symbol != ':') {
             TToken unnamed = first;
             unnamed.Text.clear();
-            return {unnamed, first};
+            return {std::move(unnamed), std::move(first)};
         }
         FLex.Next();
-        return {first, Expect(TTok::Ident, 0, "Class name")};
+        return {std::move(first), Expect(TTok::Ident, 0, "Class name")};
     }
 
     void ReadAll()
