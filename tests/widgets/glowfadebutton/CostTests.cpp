@@ -11,7 +11,7 @@
 namespace hx::test {
 namespace {
 
-TEST(FadeButtonCost, EachButtonTakesEightBlocksWithItsEventsBoundInPlace)
+TEST(FadeButtonCost, EachButtonTakesSevenBlocksWithItsEventsBoundInPlace)
 {
     TPlatformScope platform;
     TForm form(nullptr);
@@ -20,12 +20,12 @@ TEST(FadeButtonCost, EachButtonTakesEightBlocksWithItsEventsBoundInPlace)
         for (long i = 0; i < n; ++i)
             new TGlowFadeButton(&form);
     });
-    // The object (its constraints and font inside it), its canvas (with the canvas's font, pen
-    // and brush), its timer and the list it owns the timer in, and the scratch bitmap of the
-    // paint its colour setter asks for. The rest is the growth of the form's list and
-    // tables, shared.
-    EXPECT_GE(made.Count, n * 8);
-    EXPECT_LE(made.Count, n * 8 + 16);
+    // The object (its constraints, font and canvas inside it), the canvas's font, pen and
+    // brush, its timer and the list it owns the timer in, and the scratch bitmap of the paint
+    // its colour setter asks for. The rest is the growth of the form's list and tables,
+    // shared.
+    EXPECT_GE(made.Count, n * 7);
+    EXPECT_LE(made.Count, n * 7 + 16);
 }
 
 } // namespace

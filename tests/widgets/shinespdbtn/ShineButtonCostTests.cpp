@@ -11,7 +11,7 @@
 namespace hx::test {
 namespace {
 
-TEST(ShineButtonCost, EachButtonTakesThirteenBlocksWithItsEventsBoundInPlace)
+TEST(ShineButtonCost, EachButtonTakesTwelveBlocksWithItsEventsBoundInPlace)
 {
     TPlatformScope platform;
     TForm form(nullptr);
@@ -20,12 +20,12 @@ TEST(ShineButtonCost, EachButtonTakesThirteenBlocksWithItsEventsBoundInPlace)
         for (long i = 0; i < n; ++i)
             new TShineSpeedButton(&form);
     });
-    // The object (the control's constraints and font inside it), its canvas (with the
-    // canvas's font, pen and brush), its two colour sets, its own two fonts, its glyph (the
-    // bitmap and its image), its timer and the list it owns the timer in. The rest is the
-    // growth of the form's list and tables, shared.
-    EXPECT_GE(made.Count, n * 13);
-    EXPECT_LE(made.Count, n * 13 + 16);
+    // The object (the control's constraints, font and canvas inside it), the canvas's font,
+    // pen and brush, its two colour sets, its own two fonts, its glyph (the bitmap and its
+    // image), its timer and the list it owns the timer in. The rest is the growth of the
+    // form's list and tables, shared.
+    EXPECT_GE(made.Count, n * 12);
+    EXPECT_LE(made.Count, n * 12 + 16);
 }
 
 } // namespace
