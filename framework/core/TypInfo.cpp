@@ -34,14 +34,29 @@ bool SameName(const std::string& a, const std::string& b)
 
 } // namespace
 
-bool TIdentMap::ToIdent(std::int64_t value, std::string& name) const
+TIdentMap::TIdentMap(std::initializer_list<Entry> entries) : FEntries(entries)
 {
     for (const Entry& e : FEntries)
-        if (e.Value == value) {
-            name = e.Name;
-            return true;
-        }
-    return false;
+        FByValue.push_back({e.Value, e.Name});
+    // Stable, so that the name listed first stays first among equal values.
+    std::stable_sort(FByValue.begin(), FByValue.end(),
+                     [](const Named& a, const Named& b) { return a.Value < b.Value; });
+}
+
+std::string_view TIdentMap::Ident(std::int64_t value) const
+{
+    const auto at = std::lower_bound(FByValue.begin(), FByValue.end(), value,
+                                     [](const Named& e, std::int64_t v) { return e.Value < v; });
+    return at == FByValue.end() || at->Value != value ? std::string_view() : at->Name;
+}
+
+bool TIdentMap::ToIdent(std::int64_t value, std::string& name) const
+{
+    const std::string_view ident = Ident(value);
+    if (ident.empty())
+        return false;
+    name = ident;
+    return true;
 }
 
 bool TIdentMap::FromIdent(const std::string& name, std::int64_t& value) const

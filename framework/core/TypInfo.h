@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <utility>
@@ -59,12 +60,20 @@ public:
         std::int64_t Value;
         const char* Name;
     };
-    TIdentMap(std::initializer_list<Entry> entries) : FEntries(entries) { }
+    TIdentMap(std::initializer_list<Entry> entries);
+    // Of two names for one value, the one listed first.
     bool ToIdent(std::int64_t value, std::string& name) const;
+    // The same without a copy: empty when the value has no name.
+    std::string_view Ident(std::int64_t value) const;
     bool FromIdent(const std::string& name, std::int64_t& value) const;
 
 private:
+    struct Named {
+        std::int64_t Value;
+        std::string_view Name;
+    };
     std::vector<Entry> FEntries;
+    std::vector<Named> FByValue; // ordered by value: every colour a form writes asks
 };
 
 const TIdentMap& ColorIdents();   // clBlack … clMenuBar, clNone, clDefault

@@ -22,9 +22,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "framework/core/Exception.h"
 #include "framework/graphics/Bitmap.h"
@@ -187,6 +189,20 @@ std::string ReadDescription(const std::string& fileName)
     return text;
 }
 
+// The description goes out piece by piece as it is made (a large form's text is never held
+// whole); a full disk is an error, not a success.
+void WriteDescription(hx::TComponent* form, const std::string& rootClassName)
+{
+    auto fail = [] { return hx::Exception(std::string("Cannot write the description: ") + std::strerror(errno)); };
+    std::cout.flush();
+    hx::WriteComponent(form, rootClassName, [&](std::string_view piece) {
+        if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size())
+            throw fail();
+    });
+    if (std::fflush(stdout) != 0)
+        throw fail();
+}
+
 int Run(const TOptions& options)
 {
     gText = ReadDescription(options.File);
@@ -203,7 +219,7 @@ int Run(const TOptions& options)
         form->SetDesigning(true);
     times.Done("read");
     if (options.Write) {
-        std::cout << hx::WriteComponent(form, gRootClassName) << std::flush;
+        WriteDescription(form, gRootClassName);
         times.Done("write");
     }
     if (!options.Png.empty() || options.Paint) {

@@ -2,7 +2,10 @@
 // round-trips, defaults stay out, references and Loaded wait for the whole form.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
+#include <string_view>
 
 #include "StreamingFixture.h"
 #include "framework/streaming/FormReader.h"
@@ -139,6 +142,92 @@ TEST_F(FormStreaming, StringsWithControlCharactersAndPlusJoinsRead)
     EXPECT_EQ(form->Caption, "a\tbAc'");
     EXPECT_EQ(QuoteString(form->Caption), "'a'#9'bAc'''");
     EXPECT_EQ(QuoteString(""), "''");
+}
+
+// Each value kind as the writer spells it, at the edges of its range: what the reader of
+// another program expects, byte for byte.
+TEST_F(FormStreaming, ValuesAreSpelledExactlyAtTheEdgesOfTheirRange)
+{
+    struct TCase {
+        std::function<void(TSampleForm&)> Set;
+        const char* Line;
+    };
+    const std::string bytes32(32, '\xA5');
+    const TCase cases[] = {
+        {[](TSampleForm& f) { f.Size = std::numeric_limits<int>::min(); }, "  Size = -2147483648\n"},
+        {[](TSampleForm& f) { f.Size = std::numeric_limits<int>::max(); }, "  Size = 2147483647\n"},
+        {[](TSampleForm& f) { f.Size = 0; }, "  Size = 0\n"},
+        {[](TSampleForm& f) { f.Shade = static_cast<TShade>(7); }, "  Shade = 7\n"},
+        {[](TSampleForm& f) { f.Marks = 0b111; }, "  Marks = [mkBold, mkItalic, mkUnderline]\n"},
+        {[](TSampleForm& f) { f.Marks = 0b1000; }, "  Marks = []\n"},
+        {[](TSampleForm& f) { f.Color = clBlack; }, "  Color = clBlack\n"},
+        {[](TSampleForm& f) { f.Color = clWhite; }, "  Color = clWhite\n"},
+        {[](TSampleForm& f) { f.Color = clNone; }, "  Color = clNone\n"},
+        {[](TSampleForm& f) { f.Color = clBtnShadow; }, "  Color = clBtnShadow\n"},
+        {[](TSampleForm& f) { f.Color = 0x01020304; }, "  Color = $01020304\n"},
+        {[](TSampleForm& f) { f.Color = -1; }, "  Color = $FFFFFFFF\n"},
+        {[](TSampleForm& f) { f.Color = 0x7FFFFFFF; }, "  Color = $7FFFFFFF\n"},
+        {[](TSampleForm& f) { f.Cursor = -21; }, "  Cursor = crHandPoint\n"},
+        {[](TSampleForm& f) { f.Cursor = -22; }, "  Cursor = crSizeAll\n"}, // of two names, the first
+        {[](TSampleForm& f) { f.Cursor = -100; }, "  Cursor = -100\n"},
+        {[](TSampleForm& f) { f.Cursor = 5; }, "  Cursor = 5\n"},
+        {[](TSampleForm& f) { f.Charset = 0; }, "  Charset = ANSI_CHARSET\n"},
+        {[](TSampleForm& f) { f.Charset = 255; }, "  Charset = OEM_CHARSET\n"},
+        {[](TSampleForm& f) { f.Charset = 300; }, "  Charset = 300\n"},
+        {[](TSampleForm& f) { f.Caption = "'"; }, "  Caption = ''''\n"},
+        {[](TSampleForm& f) { f.Caption = "a''b"; }, "  Caption = 'a''''b'\n"},
+        {[](TSampleForm& f) { f.Caption = "\x7f"; }, "  Caption = #127\n"},
+        {[](TSampleForm& f) { f.Caption = "\t'x'\n"; }, "  Caption = #9'''x'''#10\n"},
+        {[](TSampleForm& f) { f.Caption = "x\x01\x1fy"; }, "  Caption = 'x'#1#31'y'\n"},
+        {[](TSampleForm& f) { f.Caption = "\xC3\xA9 \xE3\x81\x82"; }, "  Caption = '\xC3\xA9 \xE3\x81\x82'\n"},
+        {[](TSampleForm& f) { f.Pen.Name = "it's"; }, "  Pen.Name = 'it''s'\n"},
+        {[](TSampleForm& f) { f.Pen.Color = 0x00ABCDEF; }, "  Pen.Color = $00ABCDEF\n"},
+        {[](TSampleForm& f) { f.Data = "\x01"; }, "  Data = {01}\n"},
+        {[&](TSampleForm& f) { f.Data = bytes32; },
+         "  Data = {A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5}\n"},
+        {[&](TSampleForm& f) { f.Data = bytes32 + bytes32; },
+         "  Data = {\n"
+         "    A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5\n"
+         "    A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5}\n"},
+    };
+    for (const TCase& c : cases) {
+        TSampleForm form(nullptr);
+        c.Set(form);
+        const std::string written = WriteComponent(&form);
+        EXPECT_NE(written.find(c.Line), std::string::npos) << c.Line << written;
+    }
+}
+
+// A form written piece by piece gives the same text as written whole, however the pieces
+// fall; a form that cannot be written gives no piece at all.
+TEST_F(FormStreaming, WritingInPiecesGivesTheSameText)
+{
+    TItem::Log = nullptr;
+    auto form = Read(kEveryKind);
+    for (int i = 0; i < 3000; ++i) {
+        auto* item = new TItem(form.get());
+        item->SetName("Extra" + std::to_string(i));
+        item->SetTag(i - 1500);
+        item->ParentItem = form->Components(i % 3);
+    }
+    std::string joined;
+    int pieces = 0;
+    WriteComponent(form.get(), "TOther", [&](std::string_view piece) {
+        joined += piece;
+        ++pieces;
+    });
+    EXPECT_EQ(joined, WriteComponent(form.get(), "TOther"));
+    EXPECT_GT(pieces, 1);
+
+    struct TUndeclared : TItem {
+        using TItem::TItem;
+        const char* ClassName() const override { return "TUndeclared"; }
+    };
+    new TUndeclared(form.get());
+    pieces = 0;
+    EXPECT_THROW(WriteComponent(form.get(), {}, [&](std::string_view) { ++pieces; }), EPropertyError);
+    EXPECT_EQ(pieces, 0);
+    EXPECT_THROW(WriteComponent(form.get()), EPropertyError);
 }
 
 TEST_F(FormStreaming, DefaultsAreLeftOutAndPropertiesWithoutDefaultAlwaysWritten)

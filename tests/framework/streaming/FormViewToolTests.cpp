@@ -115,6 +115,13 @@ TEST(FormViewTool, ErrorsGoToStderrWithTheirPlaceAndStatusTwo)
     run = RunFormView("--png " + TempPath("bad.png") + " " + TempPath("missing.form"));
     EXPECT_EQ(run.Status, 2);
     EXPECT_NE(run.Output.find(TempPath("missing.form") + ":1:1: Cannot open the file"), std::string::npos);
+
+    // A description that cannot be written out (a full disk) is an error too; the status is
+    // echoed, since the written text itself goes nowhere.
+    WriteFile(form, kSmallForm);
+    run = RunFormView("--write --paint " + form + " 2>&1 >/dev/full; echo status $?");
+    EXPECT_NE(run.Output.find(form + ":1:1: Cannot write the description: "), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("status 2\n"), std::string::npos) << run.Output;
     std::remove(form.c_str());
 }
 
