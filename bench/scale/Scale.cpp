@@ -274,9 +274,13 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// Blocks in the heap's arenas and blocks mapped on their own alike: whether a large block (a
+// form's surface) is mapped apart depends on what the process freed before, which must not
+// decide whether it is counted.
 std::size_t HeapInUse()
 {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
 }
 
 // Heap bytes per object that make() creates, over many of them.
