@@ -114,15 +114,14 @@ const TTextMetrics& TextMetricsOf(const TFont& font, const std::string& text)
         .first->second;
 }
 
-TFont::TFont() : FData(std::make_unique<TFontData>())
-{ }
+TFont::TFont() = default;
 
 TFont::~TFont() = default;
 
 void TFont::Changed(bool faceChanged)
 {
     if (faceChanged)
-        FData->Face = nullptr;
+        FData.Face = nullptr;
     if (OnChange)
         OnChange(this);
 }
@@ -195,7 +194,7 @@ void TFont::CopyValuesTo(TPersistent* dest)
     // The attributes are equal now, so is the face: a fresh font (a paint's own bitmap
     // canvas) needs no lookup.
     if (!sameFace)
-        font->FData->Face = FData->Face;
+        font->FData.Face = FData.Face;
     font->Changed(false);
 }
 
