@@ -21,6 +21,7 @@
 //   bench_scale [--quick]      --quick: 1,000 and 10,000 only (no ratio check)
 //   bench_scale --one KIND N   one form of N components of KIND (fade, grad, shine, mixed),
 //                              REPEATS times, each step's seconds: a run to profile
+//   bench_scale --memory       the heap figures alone
 #include <malloc.h>
 #include <time.h>
 
@@ -273,9 +274,13 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// Blocks in the heap's arenas and blocks mapped on their own alike: whether a large block (a
+// form's surface) is mapped apart depends on what the process freed before, which must not
+// decide whether it is counted.
 std::size_t HeapInUse()
 {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
 }
 
 // Heap bytes per object that make() creates, over many of them.
@@ -434,6 +439,10 @@ int main(int argc, char** argv)
     hx::RegisterShinespdbtn();
     if (argc == 4 && std::string(argv[1]) == "--one")
         return ProfileOne(argv[2], std::atoi(argv[3]));
+    if (argc == 2 && std::string(argv[1]) == "--memory") {
+        ReportMemory();
+        return 0;
+    }
     const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
     return Main(quick);
 }

@@ -1,13 +1,14 @@
 #include "framework/core/Component.h"
 
 #include <algorithm>
-#include <bit>
 #include <iterator>
 #include <string_view>
 #include <strings.h>
 #include <unordered_set>
+#include <utility>
 
 #include "framework/core/Exception.h"
+#include "framework/core/PointerTable.h"
 
 namespace hx {
 
@@ -43,96 +44,17 @@ std::uint64_t NameComparisonCount()
 }
 
 // The named components of one owner, by the hash of their names with ASCII letters folded
-// (FNV-1a): an open-addressed table of (hash, component) slots, probed linearly, at most
-// half full. A name is stored once, in its component; the table holds its hash, so a
-// lookup, an insertion or a growth reads only the table's own contiguous slots, never a
-// component (nodes of a linked hash table, spread through the memory of a large form,
-// made every lookup a few cache misses there).
-class TComponent::TNameIndex {
+// (FNV-1a). A name is stored once, in its component; the table holds its hash, so a lookup
+// reads the table's slots and a component only where the hash matches.
+class TComponent::TNameIndex : public TPointerTable<TComponent> {
 public:
-    static std::size_t HashOf(std::string_view name) noexcept
+    static std::uint64_t HashOf(std::string_view name) noexcept
     {
         std::uint64_t h = 14695981039346656037ull;
         for (const char c : name)
             h = (h ^ static_cast<unsigned char>(FoldAscii(c))) * 1099511628211ull;
-        return static_cast<std::size_t>(h);
+        return h;
     }
-
-    void Insert(std::size_t hash, TComponent* component)
-    {
-        if ((FCount + 1) * 2 > FSlots.size())
-            Grow();
-        Place(hash, component);
-        ++FCount;
-    }
-
-    // Calls f with every component whose name has this hash.
-    template <class F>
-    void ForEach(std::size_t hash, F f) const
-    {
-        if (FSlots.empty())
-            return;
-        for (std::size_t i = Home(hash); FSlots[i].Component; i = Next(i))
-            if (FSlots[i].Hash == hash)
-                f(FSlots[i].Component);
-    }
-
-    // Takes component out; the later slots of its run move back into the gap, so that every
-    // entry stays reachable from its home slot without markers for removed ones.
-    void Erase(std::size_t hash, const TComponent* component)
-    {
-        if (FSlots.empty())
-            return;
-        std::size_t gap = Home(hash);
-        while (FSlots[gap].Component && FSlots[gap].Component != component)
-            gap = Next(gap);
-        if (!FSlots[gap].Component)
-            return;
-        for (std::size_t j = Next(gap); FSlots[j].Component; j = Next(j)) {
-            const std::size_t home = Home(FSlots[j].Hash);
-            // The entry at j may fill the gap unless its home lies cyclically in (gap, j].
-            const bool staysPut = gap <= j ? (gap < home && home <= j) : (gap < home || home <= j);
-            if (!staysPut) {
-                FSlots[gap] = FSlots[j];
-                gap = j;
-            }
-        }
-        FSlots[gap] = TSlot{};
-        --FCount;
-    }
-
-private:
-    struct TSlot {
-        std::size_t Hash = 0;
-        TComponent* Component = nullptr; // null: empty
-    };
-
-    // The slot a hash starts from: its top bits after a multiplicative mix, since FNV-1a's
-    // low bits follow only the low bits of the characters.
-    std::size_t Home(std::size_t hash) const { return (hash * 0x9E3779B97F4A7C15ull) >> FShift; }
-    std::size_t Next(std::size_t i) const { return (i + 1) & (FSlots.size() - 1); }
-
-    void Place(std::size_t hash, TComponent* component)
-    {
-        std::size_t i = Home(hash);
-        while (FSlots[i].Component)
-            i = Next(i);
-        FSlots[i] = TSlot{hash, component};
-    }
-
-    void Grow()
-    {
-        std::vector<TSlot> old(FSlots.empty() ? 16 : FSlots.size() * 2);
-        old.swap(FSlots);
-        FShift = 64 - static_cast<unsigned>(std::countr_zero(FSlots.size()));
-        for (const TSlot& s : old)
-            if (s.Component)
-                Place(s.Hash, s.Component);
-    }
-
-    std::vector<TSlot> FSlots; // a power of two in size, or empty
-    std::size_t FCount = 0;
-    unsigned FShift = 64;
 };
 
 bool IsValidIdent(const std::string& name)
@@ -156,10 +78,9 @@ TComponent::~TComponent()
 {
     FComponentState |= csDestroying;
     // Taken out first: a notified component's handler cannot change the set being walked.
-    const std::unordered_set<TComponent*> notifies = std::move(FFreeNotifies);
-    FFreeNotifies.clear();
-    for (TComponent* c : notifies)
-        c->Notification(this, opRemove);
+    if (const std::unique_ptr<std::unordered_set<TComponent*>> notifies = std::move(FFreeNotifies))
+        for (TComponent* c : *notifies)
+            c->Notification(this, opRemove);
     DestroyComponents();
     if (FOwner)
         FOwner->RemoveComponent(this);
@@ -267,16 +188,19 @@ void EraseFromBack(std::vector<TComponent*>& list, const TComponent* item)
 
 void TComponent::Notification(TComponent* component, TOperation operation)
 {
-    if (operation == opRemove)
-        FFreeNotifies.erase(component);
+    if (operation == opRemove && FFreeNotifies)
+        FFreeNotifies->erase(component);
 }
 
 void TComponent::FreeNotification(TComponent* component)
 {
     if (!component || component == this)
         return;
-    FFreeNotifies.insert(component);
-    component->FFreeNotifies.insert(this);
+    for (auto [from, to] : {std::pair{this, component}, std::pair{component, this}}) {
+        if (!from->FFreeNotifies)
+            from->FFreeNotifies = std::make_unique<std::unordered_set<TComponent*>>();
+        from->FFreeNotifies->insert(to);
+    }
 }
 
 // While an owner frees everything it owns, its components are not told of each other's

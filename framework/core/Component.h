@@ -92,8 +92,9 @@ private:
     // two components with the same name the lower number is the one a scan would meet first.
     std::uint64_t FOwnedOrder = 0;
     // Both ends of every free notification: a set, so that a menu shared by n controls is
-    // registered with and forgotten by each in O(1).
-    std::unordered_set<TComponent*> FFreeNotifies;
+    // registered with and forgotten by each in O(1). Made with the first one: most
+    // components never ask.
+    std::unique_ptr<std::unordered_set<TComponent*>> FFreeNotifies;
     TComponentState FComponentState = 0;
 };
 

@@ -59,10 +59,12 @@ bool TIdentMap::ToIdent(std::int64_t value, std::string& name) const
     return true;
 }
 
+// Names are unique, so any order finds the same one; the sorted copy knows each name's
+// length, and a name of another length is passed over without a comparison (or a copy).
 bool TIdentMap::FromIdent(const std::string& name, std::int64_t& value) const
 {
-    for (const Entry& e : FEntries)
-        if (SameName(e.Name, name)) {
+    for (const Named& e : FByValue)
+        if (e.Name.size() == name.size() && strncasecmp(e.Name.data(), name.data(), name.size()) == 0) {
             value = e.Value;
             return true;
         }

@@ -131,15 +131,14 @@ QRect TextInkOf(const TFont& font, const std::string& text)
     return measured.Ink;
 }
 
-TFont::TFont() : FData(std::make_unique<TFontData>())
-{ }
+TFont::TFont() = default;
 
 TFont::~TFont() = default;
 
 void TFont::Changed(bool faceChanged)
 {
     if (faceChanged)
-        FData->Face = nullptr;
+        FData.Face = nullptr;
     if (OnChange)
         OnChange(this);
 }
@@ -212,7 +211,7 @@ void TFont::CopyValuesTo(TPersistent* dest)
     // The attributes are equal now, so is the face: a fresh font (a paint's own bitmap
     // canvas) needs no lookup.
     if (!sameFace)
-        font->FData->Face = FData->Face;
+        font->FData.Face = FData.Face;
     font->Changed(false);
 }
 

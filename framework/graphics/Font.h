@@ -35,7 +35,13 @@ enum : unsigned {
 };
 static_assert(FlagsFollowList({HX_FONTSTYLE_VALUES(HX_ENUM_VALUE)}));
 
-struct TFontData; // the Qt face cache (implementation only)
+struct TFontFace; // a built Qt face (implementation only)
+
+// What a font keeps of its built face, inside the font: every control has a font, and one
+// pointer is not worth a block of its own.
+struct TFontData {
+    TFontFace* Face = nullptr; // null until first use after a change; never freed
+};
 
 class TFont : public TPersistent {
 public:
@@ -66,7 +72,7 @@ public:
     void CopyValuesFrom(TPersistent* source) override;
 
     // Framework-private: the cached face (see FontPrivate.h).
-    TFontData& Data() const { return *FData; }
+    TFontData& Data() const { return FData; }
 
 private:
     // faceChanged: false when only the colour changed, which keeps the cached face.
@@ -77,7 +83,7 @@ private:
     TFontCharset FCharset = DEFAULT_CHARSET;
     TColor FColor = clWindowText;
     TFontStyles FStyle = 0;
-    std::unique_ptr<TFontData> FData;
+    mutable TFontData FData;
 };
 
 } // namespace hx

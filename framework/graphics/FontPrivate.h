@@ -32,10 +32,6 @@ struct TFontFace {
     TKeptTextRuns Runs;
 };
 
-struct TFontData {
-    TFontFace* Face = nullptr; // null until first use after a change; never freed
-};
-
 // The built face of font (built now if a change left none).
 TFontFace& FaceOf(const TFont& font);
 // The Qt face and its metrics for font.

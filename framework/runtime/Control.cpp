@@ -33,12 +33,10 @@ bool IsAccel(unsigned ch, const std::string& caption)
 
 // --- TControl ----------------------------------------------------------------------------
 
-TControl::TControl(TComponent* owner)
-    : TComponent(owner), FConstraints(std::make_unique<TSizeConstraints>()), FFont(std::make_unique<TFont>()),
-      FColor(clWindow)
+TControl::TControl(TComponent* owner) : TComponent(owner), FColor(clWindow)
 {
-    FFont->OnChange = TNotifyEvent(this, &TControl::FontChanged);
-    FConstraints->OnChange = TNotifyEvent(this, &TControl::ConstraintsChanged);
+    FFont.OnChange = TNotifyEvent(this, &TControl::FontChanged);
+    FConstraints.OnChange = TNotifyEvent(this, &TControl::ConstraintsChanged);
 }
 
 TControl::~TControl()
@@ -84,8 +82,8 @@ void TControl::SetBounds(int left, int top, int width, int height)
         CheckBoundsValue(value);
     FRequestedWidth = width;
     FRequestedHeight = height;
-    width = FConstraints->ConstrainWidth(width);
-    height = FConstraints->ConstrainHeight(height);
+    width = FConstraints.ConstrainWidth(width);
+    height = FConstraints.ConstrainHeight(height);
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight)
         return;
     const int dw = width - FWidth;
@@ -147,7 +145,7 @@ TPoint TControl::ScreenToClient(const TPoint& p) const
 
 void TControl::SetConstraints(TSizeConstraints* value)
 {
-    FConstraints->CopyValuesFrom(value);
+    FConstraints.CopyValuesFrom(value);
 }
 
 // A new limit takes effect at once; for an aligned control the parent then lays its bands
@@ -222,7 +220,7 @@ void TControl::SetName(const std::string& name)
 void TControl::SetFont(TFont* value)
 {
     if (value)
-        FFont->CopyValuesFrom(value);
+        FFont.CopyValuesFrom(value);
 }
 
 void TControl::FontChanged(TObject*)

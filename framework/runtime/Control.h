@@ -166,7 +166,7 @@ public:
     TRect VisibleFormRect() const;
 
     // Every size the control takes is clamped to them (owned; SetConstraints copies).
-    TSizeConstraints* Constraints() const { return FConstraints.get(); }
+    TSizeConstraints* Constraints() const { return &FConstraints; }
     void SetConstraints(TSizeConstraints* value);
 
     TAlign Align() const { return FAlign; }
@@ -202,7 +202,7 @@ public:
     void SetText(const std::string& value);
     void SetName(const std::string& name) override;
 
-    TFont* Font() const { return FFont.get(); }
+    TFont* Font() const { return &FFont; }
     void SetFont(TFont* value);
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool value);
@@ -344,13 +344,15 @@ private:
     int FParentIndex = -1; // the place in FParent's list (TWinControl keeps it current)
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     int FRequestedWidth = 0, FRequestedHeight = 0;
-    std::unique_ptr<TSizeConstraints> FConstraints;
+    // The constraints and the font are parts of the control, held in place: every control has
+    // both, and a form of many controls pays for each block it allocates.
+    mutable TSizeConstraints FConstraints;
     TAlign FAlign = alNone;
     TAnchors FAnchors = akLeft | akTop;
     bool FVisible = true;
     bool FEnabled = true;
     std::string FText;
-    std::unique_ptr<TFont> FFont;
+    mutable TFont FFont;
     bool FParentFont = true;
     bool FTakingParentFont = false;
     TColor FColor;

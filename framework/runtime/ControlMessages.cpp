@@ -149,7 +149,7 @@ void TControl::CMParentFontChanged(TMessage&)
         return;
     FTakingParentFont = true;
     try {
-        FFont->CopyValuesFrom(FParent->Font());
+        FFont.CopyValuesFrom(FParent->Font());
     } catch (...) {
         FTakingParentFont = false;
         throw;

@@ -1,17 +1,15 @@
 #include "framework/runtime/GraphicControl.h"
 
-#include "framework/runtime/ControlCanvas.h"
-
 namespace hx {
 
-TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner), FCanvas(std::make_unique<TControlCanvas>(this))
+TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner)
 { }
 
 TGraphicControl::~TGraphicControl() = default;
 
 TCanvas* TGraphicControl::Canvas() const
 {
-    return IsLoading() ? nullptr : FCanvas.get();
+    return IsLoading() ? nullptr : &FCanvas;
 }
 
 // A paint pass (or a Repaint) that runs while the control is still being read leaves it

@@ -1,13 +1,10 @@
 #pragma once
 // TGraphicControl: the control that paints itself through a canvas onto its form's surface.
-#include <memory>
-
 #include "framework/graphics/Canvas.h"
 #include "framework/runtime/Control.h"
+#include "framework/runtime/ControlCanvas.h"
 
 namespace hx {
-
-class TControlCanvas;
 
 // A windowless control that paints itself through its canvas.
 class TGraphicControl : public TControl {
@@ -28,7 +25,7 @@ public:
     virtual void Paint() { }
 
 private:
-    std::unique_ptr<TControlCanvas> FCanvas;
+    mutable TControlCanvas FCanvas{this}; // a part of the control, held in place
 };
 
 } // namespace hx

@@ -1,5 +1,7 @@
 #include "framework/streaming/FormLexer.h"
 
+#include <cstring>
+
 #include "framework/core/Chars.h"
 
 namespace hx::formtext {
@@ -21,23 +23,45 @@ bool IsSpace(char c)
 
 } // namespace
 
+// Plain ASCII (no NUL, no byte above 0x7F) is passed over eight bytes at a time; the
+// position of a bad byte is counted only once one is found.
 void TLexer::Validate() const
 {
-    TPos p;
-    for (size_t i = 0; i < S.size();) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const size_t n = S.size();
+    size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, S.data() + i, 8);
+            // A high bit set, or a zero byte (the classic test: (w - 1s) & ~w & highs).
+            if (((w | ((w - kOnes) & ~w)) & kHighs) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         if (S[i] == '\0')
-            Fail(p, "NUL byte in form description");
-        const size_t n = Utf8SequenceLength(S, i);
-        if (n == 0)
-            Fail(p, "Invalid UTF-8 in form description");
-        if (S[i] == '\n') {
+            Fail(PositionOf(i), "NUL byte in form description");
+        const size_t length = Utf8SequenceLength(S, i);
+        if (length == 0)
+            Fail(PositionOf(i), "Invalid UTF-8 in form description");
+        i += length;
+    }
+}
+
+TPos TLexer::PositionOf(size_t end) const
+{
+    TPos p;
+    for (size_t i = 0; i < end; ++i) {
+        const unsigned char c = static_cast<unsigned char>(S[i]);
+        if (c == '\n') {
             ++p.Line;
             p.Column = 1;
-        } else {
+        } else if (!IsUtf8Continuation(c)) {
             ++p.Column;
         }
-        i += n;
     }
+    return p;
 }
 
 TToken TLexer::Peek()
@@ -90,18 +114,27 @@ void TLexer::Advance()
 
 void TLexer::SkipSpace()
 {
-    while (I < S.size() && IsSpace(S[I]))
-        Advance();
+    while (I < S.size() && IsSpace(S[I])) {
+        if (S[I] == '\n') {
+            ++FLine;
+            FColumn = 1;
+        } else {
+            ++FColumn;
+        }
+        ++I;
+    }
 }
 
+// Identifiers are ASCII: a run of them is one column per byte, taken at once.
 TToken TLexer::Ident(TToken& t)
 {
     t.Kind = TTok::Ident;
     for (;;) {
-        while (I < S.size() && IsIdentChar(S[I])) {
-            t.Text += S[I];
-            Advance();
-        }
+        const size_t start = I;
+        while (I < S.size() && IsIdentChar(S[I]))
+            ++I;
+        t.Text.append(S, start, I - start);
+        FColumn += static_cast<int>(I - start);
         if (I + 1 < S.size() && S[I] == '.' && IsIdentStart(S[I + 1])) {
             t.Text += '.';
             Advance();
@@ -211,8 +244,10 @@ void TLexer::StringPieces(std::string& out)
                 Advance();
                 break;
             }
-            out += S[I];
-            Advance();
+            const size_t from = I;
+            while (I < S.size() && S[I] != '\'' && S[I] != '\n' && S[I] != '\r')
+                Advance();
+            out.append(S, from, I - from);
         }
     }
 }

@@ -47,6 +47,8 @@ public:
 private:
     void Advance();
     void SkipSpace();
+    // Line and column of byte index end, counted from the start.
+    TPos PositionOf(size_t end) const;
 
     TToken Ident(TToken& t);
     TToken Number(TToken& t);

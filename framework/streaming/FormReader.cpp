@@ -1,7 +1,9 @@
 #include "framework/streaming/FormReader.h"
 
 #include <cstdint>
+#include <cstring>
 #include <strings.h>
+#include <utility>
 #include <vector>
 
 #include "framework/core/MessageText.h"
@@ -27,7 +29,7 @@ using namespace formtext;
 
 bool SameText(const std::string& a, const char* b)
 {
-    return strcasecmp(a.c_str(), b) == 0;
+    return std::strlen(b) == a.size() && strcasecmp(a.c_str(), b) == 0;
 }
 
 // A component of another live form: "Form2" names the form, "Form2.Action1" one of its
@@ -93,17 +95,24 @@ private:
 
     [[noreturn]] void Fail(TPos at, const std::string& message) const { FLex.Fail(at, message); }
 
-    // Runs fn and gives any error it raises this position.
+    // Runs fn and gives any error it raises this position. With a verb the message reads
+    // "<verb> <subject>: <error>", put together only when there is an error: a description
+    // sets hundreds of thousands of properties, and nearly all of them without one.
     template <class F>
-    void At(TPos pos, const std::string& context, F&& fn)
+    void At(TPos pos, const char* verb, const std::string& subject, F&& fn)
     {
         try {
             fn();
         } catch (const EReadError&) {
             throw;
         } catch (const std::exception& e) {
-            Fail(pos, context + e.what());
+            Fail(pos, verb ? verb + (" " + subject) + ": " + e.what() : std::string(e.what()));
         }
+    }
+    template <class F>
+    void At(TPos pos, F&& fn)
+    {
+        At(pos, nullptr, FRootClassName, std::forward<F>(fn));
     }
 
     TToken Expect(TTok kind, char symbol, const char* what)
@@ -119,15 +128,15 @@ private:
     // After 'object': "Name: TClass", or "TClass" alone for a component without a name.
     std::pair<TToken, TToken> Header()
     {
-        const TToken first = Expect(TTok::Ident, 0, "Object name");
+        TToken first = Expect(TTok::Ident, 0, "Object name");
         const TToken next = FLex.Peek();
         if (next.Kind != TTok::Symbol || next.Symbol != ':') {
             TToken unnamed = first;
             unnamed.Text.clear();
-            return {unnamed, first};
+            return {std::move(unnamed), std::move(first)};
         }
         FLex.Next();
-        return {first, Expect(TTok::Ident, 0, "Class name")};
+        return {std::move(first), Expect(TTok::Ident, 0, "Class name")};
     }
 
     void ReadAll()
@@ -144,7 +153,7 @@ private:
             Fail(cls.At, std::string("Class ") + FRoot->ClassName() + " has no type information");
         FRoot->SetLoading(true);
         FLoaded.push_back({FRoot, t.At});
-        At(name.At, "", [&] { FRoot->SetName(name.Text); });
+        At(name.At, [&] { FRoot->SetName(name.Text); });
         FStack.push_back({FRoot, info, t.At});
 
         while (!FStack.empty())
@@ -154,7 +163,7 @@ private:
             Fail(trailing.At, "Text after the end of the root object");
         ResolveReferences();
         for (const TLoaded& l : FLoaded)
-            At(l.At, "", [&] {
+            At(l.At, [&] {
                 l.Component->Loaded();
                 l.Component->SetLoading(false);
             });
@@ -192,12 +201,12 @@ private:
         if (!rc)
             Fail(cls.At, "Class " + cls.Text + " not found");
         TComponent* child = nullptr;
-        At(cls.At, "", [&] { child = rc->Create(FRoot); });
+        At(cls.At, [&] { child = rc->Create(FRoot); });
         child->SetLoading(true);
         FLoaded.push_back({child, keyword.At});
-        At(name.At, "", [&] { child->SetName(name.Text); });
+        At(name.At, [&] { child->SetName(name.Text); });
         if (const TSetParentFn* hook = rc->Info->SetParentHook())
-            At(keyword.At, "", [&] { (*hook)(child, FStack.back().Component); });
+            At(keyword.At, [&] { (*hook)(child, FStack.back().Component); });
         FStack.push_back({child, rc->Info, keyword.At});
     }
 
@@ -301,8 +310,9 @@ private:
         TObject* const target = resolved.first;
         const TPropInfo* const prop = resolved.second;
         const TToken& v = value.Token;
-        const std::string context = "Cannot set " + name.Text + ": ";
-        auto setOrdinal = [&](std::int64_t x) { At(v.At, context, [&] { prop->SetOrdinal(target, x); }); };
+        auto setOrdinal = [&](std::int64_t x) {
+            At(v.At, "Cannot set", name.Text, [&] { prop->SetOrdinal(target, x); });
+        };
 
         switch (prop->Kind) {
         case TTypeKind::Integer:
@@ -333,10 +343,10 @@ private:
         }
         case TTypeKind::String:
             Expect(name, v, TTok::String, "String");
-            return At(v.At, context, [&] { prop->SetString(target, Translated(*prop, v.Text)); });
+            return At(v.At, "Cannot set", name.Text, [&] { prop->SetString(target, Translated(*prop, v.Text)); });
         case TTypeKind::Binary:
             Expect(name, v, TTok::Binary, "Binary data");
-            return At(v.At, context, [&] { prop->SetString(target, v.Text); });
+            return At(v.At, "Cannot set", name.Text, [&] { prop->SetString(target, v.Text); });
         case TTypeKind::Component:
             Expect(name, v, TTok::Ident, "Component name");
             FReferences.push_back({target, prop, v});
@@ -364,12 +374,12 @@ private:
             if (m->EventType != prop.EventType)
                 Fail(handler.At,
                      "Handler " + handler.Text + " does not fit event " + prop.Name + " (" + prop.TypeName + ")");
-            At(handler.At, "Cannot bind " + handler.Text + ": ", [&] { prop.SetEvent(target, m->Bind(FRoot)); });
+            At(handler.At, "Cannot bind", handler.Text, [&] { prop.SetEvent(target, m->Bind(FRoot)); });
             return;
         }
         if (!FFallback)
             Fail(handler.At, "Handler " + handler.Text + " is not a method of " + rootInfo->Name());
-        At(handler.At, "Cannot bind " + handler.Text + ": ",
+        At(handler.At, "Cannot bind", handler.Text,
            [&] { prop.SetEvent(target, prop.MakeEvent(FFallback(handler.Text), handler.Text)); });
     }
 
@@ -386,7 +396,7 @@ private:
                 if (!r.Prop->AcceptsComponent(c))
                     Fail(r.Name.At, r.Name.Text + " is not a " + r.Prop->TypeName);
             }
-            At(r.Name.At, "Cannot set " + r.Prop->Name + ": ", [&] { r.Prop->SetComponent(r.Target, c); });
+            At(r.Name.At, "Cannot set", r.Prop->Name, [&] { r.Prop->SetComponent(r.Target, c); });
         }
     }
 

@@ -1,6 +1,7 @@
 // Live ids and notices: a control's number is never another's, even at a freed control's
 // address, and is found while the control lives; a notice reaches its subscribers in order
 // and copes with subscribers that come and go while it is raised.
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -48,6 +49,31 @@ TEST(LiveIds, AFreedControlsAddressGetsANewNumberAndTheOldOneFindsNothing)
     LiveIdFreed().Unsubscribe(token);
     EXPECT_EQ(freed.size(), 2u);
     EXPECT_EQ(FindLive(0), nullptr) << "0 is nobody's";
+}
+
+// Numbers are kept in pages of consecutive numbers: objects freed out of order, whole pages
+// emptied and numbers asked for far from the last one still find exactly the living.
+TEST(LiveIds, ManyObjectsFreedOutOfOrderLeaveOnlyTheLivingFound)
+{
+    std::vector<std::unique_ptr<TGraphicControl>> controls;
+    for (int i = 0; i < 300; ++i)
+        controls.push_back(std::make_unique<TGraphicControl>(nullptr));
+    std::vector<TObjectId> ids;
+    for (const auto& c : controls)
+        ids.push_back(c->ObjectId());
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (i % 3 == 0 || (i >= 64 && i < 200)) // a scattered third, and whole pages in the middle
+            controls[i].reset();
+    for (size_t i = controls.size(); i-- > 0;) { // asked for backwards, away from the last page
+        SCOPED_TRACE(i);
+        EXPECT_EQ(FindLive(ids[i]), controls[i].get());
+    }
+    controls.clear();
+    for (const TObjectId id : ids)
+        EXPECT_EQ(FindLive(id), nullptr);
+    TGraphicControl again(nullptr);
+    EXPECT_GT(again.ObjectId(), ids.back());
+    EXPECT_EQ(FindLive(again.ObjectId()), &again);
 }
 
 TEST(Notice, SubscribersHearInOrderAndMayComeAndGoWhileItIsRaised)

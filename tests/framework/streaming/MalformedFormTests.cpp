@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "StreamingFixture.h"
 #include "framework/streaming/FormReader.h"
@@ -92,6 +95,39 @@ TEST(MalformedForm, EachErrorNamesFileLineAndColumn)
         EXPECT_FALSE(form->IsLoading());
         for (int i = 0; i < form->ComponentCount(); ++i)
             EXPECT_FALSE(form->Components(i)->IsLoading());
+    }
+}
+
+// Columns count characters, wherever a bad byte falls among the bytes the reader passes
+// over in bulk: after runs of plain text of every length, after characters of several bytes,
+// long identifiers and doubled quotes.
+TEST(MalformedForm, ColumnsCountCharactersAfterRunsOfText)
+{
+    RegisterSampleClasses();
+    const std::string head = "object F: TSampleForm\n";
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (int n = 0; n <= 17; ++n) {
+        const std::string run(static_cast<size_t>(n), 'x');
+        const std::string column = std::to_string(15 + n);
+        std::string withNul = head + "  Caption = '" + run + "ゴ";
+        withNul += '\0';
+        withNul += "'\nend\n";
+        cases.emplace_back(withNul, "bad.hxf:2:" + column + ": NUL byte in form description");
+        cases.emplace_back(head + "  Caption = '" + run + "ゴ\xC3\x28'\nend\n",
+                           "bad.hxf:2:" + column + ": Invalid UTF-8 in form description");
+    }
+    cases.emplace_back(head + "  Caption = 'ＭＳ ''Ｐ''ゴ' ;\nend\n", "bad.hxf:2:25: Unexpected character ';'");
+    cases.emplace_back(head + "  " + std::string(40, 'A') + " 3\nend\n", "bad.hxf:2:44: '=' expected but number found");
+    cases.emplace_back(head + "\n\t  \r\n  Pen.Width = -11 ;\nend\n", "bad.hxf:4:19: Unexpected character ';'");
+    for (const auto& [text, error] : cases) {
+        SCOPED_TRACE(text);
+        TSampleForm form(nullptr);
+        try {
+            ReadComponent(&form, text, "bad.hxf");
+            ADD_FAILURE() << "no error";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), error);
+        }
     }
 }
 
