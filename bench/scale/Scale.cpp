@@ -209,6 +209,10 @@ TTimes RunOnce(TKind kind, int n)
 {
     TTimes t;
     const std::string text = Description(kind, n);
+    // Every run starts as a fresh process would: memory the runs before freed goes back to
+    // the system, so that a small form's run does not find its pages touched already while
+    // a large one's must fault each of its own in.
+    malloc_trim(0);
 
     Clock::time_point start = Clock::now();
     auto* form = new TForm(nullptr);
