@@ -9,7 +9,7 @@
 //   pointer move  a mouse move routed to the control under the pointer (time per operation)
 //   focus move    Tab and the arrows moving the keyboard focus (time per operation)
 //   write         the form written back as a description
-//   free          the form freed with everything it owns
+//   free          the form freed with everything it owns, its memory handed back
 //
 // Steps over the whole form print time per component, the others time per operation; the
 // last column is the time at 100,000 over the time at 10,000, the figure that says whether
@@ -268,6 +268,10 @@ TTimes RunOnce(TKind kind, int n)
 
     start = Clock::now();
     delete form;
+    // The memory goes back to the system at both sizes: a 100,000 form's surface is a mapping
+    // of its own, unmapped page by page as it is freed, while a 10,000 form's stays in the
+    // heap unless it is handed back.
+    malloc_trim(0);
     t["free"] = Seconds(start);
     return t;
 }
