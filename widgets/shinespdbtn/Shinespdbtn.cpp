@@ -14,23 +14,18 @@ TShineSpeedButton::TShineSpeedButton(TComponent* owner) : TGraphicControl(owner)
     SetControlStyle(csCaptureMouse | csOpaque | csDoubleClicks);
 
     const TNotifyEvent fontsAndColors(this, &TShineSpeedButton::FontsAndColorsOnChange);
-    FColors = std::make_unique<TShineBtnColors>();
-    FColors->SetColor(clBtnFace);
-    FColors->OnChange = fontsAndColors;
-    FPressedColors = std::make_unique<TShineBtnColors>();
-    FPressedColors->SetColor(clBtnHighlight);
-    FPressedColors->OnChange = fontsAndColors;
-    FFont = std::make_unique<TFont>();
-    FFont->SetColor(clBtnText);
-    FFont->OnChange = fontsAndColors;
-    FActiveFont = std::make_unique<TFont>();
-    FActiveFont->SetColor(clHighlight);
-    FActiveFont->OnChange = fontsAndColors;
+    FColors.SetColor(clBtnFace);
+    FColors.OnChange = fontsAndColors;
+    FPressedColors.SetColor(clBtnHighlight);
+    FPressedColors.OnChange = fontsAndColors;
+    FFont.SetColor(clBtnText);
+    FFont.OnChange = fontsAndColors;
+    FActiveFont.SetColor(clHighlight);
+    FActiveFont.OnChange = fontsAndColors;
 
     // Bound before the first change, so even the empty glyph is converted to 32 bits.
-    FGlyph = std::make_unique<TBitmap>();
-    FGlyph->OnChange = TNotifyEvent(this, &TShineSpeedButton::GlyphOnChange);
-    FGlyph->SetTransparentColor(clOlive);
+    FGlyph.OnChange = TNotifyEvent(this, &TShineSpeedButton::GlyphOnChange);
+    FGlyph.SetTransparentColor(clOlive);
 
     SetBounds(Left(), Top(), 25, 25);
     SetCaption(std::string());
@@ -45,11 +40,8 @@ TShineSpeedButton::~TShineSpeedButton()
 {
     delete FActiveButtonTimer; // leaves this component's list as it goes
     FActiveButtonTimer = nullptr;
-    FGlyph.reset();
-    FColors.reset();
-    FPressedColors.reset();
-    FFont.reset();
-    FActiveFont.reset();
+    // The glyph, the colour sets and the fonts go next, with the members (the header's
+    // order gives theirs).
 }
 
 void TShineSpeedButton::Loaded()
@@ -147,11 +139,11 @@ void TShineSpeedButton::CopyIntoColorSet(TShineBtnColors& own, TShineBtnColors* 
 
 void TShineSpeedButton::SetColors(TShineBtnColors* value)
 {
-    CopyIntoColorSet(*FColors, value);
+    CopyIntoColorSet(FColors, value);
 }
 void TShineSpeedButton::SetPressedColors(TShineBtnColors* value)
 {
-    CopyIntoColorSet(*FPressedColors, value);
+    CopyIntoColorSet(FPressedColors, value);
 }
 void TShineSpeedButton::SetShineColor(TColor value)
 {
@@ -168,11 +160,11 @@ void TShineSpeedButton::CopyIntoFont(TFont& own, TFont* value)
 
 void TShineSpeedButton::SetFont(TFont* value)
 {
-    CopyIntoFont(*FFont, value);
+    CopyIntoFont(FFont, value);
 }
 void TShineSpeedButton::SetActiveFont(TFont* value)
 {
-    CopyIntoFont(*FActiveFont, value);
+    CopyIntoFont(FActiveFont, value);
 }
 
 // The caption passes always ask for a repaint, even for the colour they already have.
@@ -214,16 +206,16 @@ void TShineSpeedButton::SetSpacing(int value)
 void TShineSpeedButton::SetGlyph(TBitmap* value)
 {
     const TNotifyEvent handler(this, &TShineSpeedButton::GlyphOnChange);
-    FGlyph->OnChange.Clear();
+    FGlyph.OnChange.Clear();
     if (value) {
-        FGlyph->CopyValuesFrom(value);
-        FGlyph->OnChange = handler;
-        GlyphOnChange(FGlyph.get());
+        FGlyph.CopyValuesFrom(value);
+        FGlyph.OnChange = handler;
+        GlyphOnChange(&FGlyph);
     } else {
-        FGlyph->ReleaseImage();
-        FGlyph->SetWidth(0);
-        FGlyph->SetHeight(0);
-        FGlyph->OnChange = handler;
+        FGlyph.ReleaseImage();
+        FGlyph.SetWidth(0);
+        FGlyph.SetHeight(0);
+        FGlyph.OnChange = handler;
     }
     Invalidate();
 }
@@ -232,8 +224,8 @@ void TShineSpeedButton::SetGlyph(TBitmap* value)
 // the nested call finds nothing left to convert.
 void TShineSpeedButton::GlyphOnChange(TObject* /*sender*/)
 {
-    FGlyph->SetHandleType(bmDIB);
-    FGlyph->SetPixelFormat(pf32bit);
+    FGlyph.SetHandleType(bmDIB);
+    FGlyph.SetPixelFormat(pf32bit);
     Invalidate();
 }
 

@@ -100,20 +100,20 @@ public:
     void SetDisabledHighlight(TColor value);
     TColor DisabledShadow() const { return FDisabledShadow; }
     void SetDisabledShadow(TColor value);
-    TShineBtnColors* Colors() const { return FColors.get(); }
+    TShineBtnColors* Colors() const { return &FColors; }
     void SetColors(TShineBtnColors* value);
-    TShineBtnColors* PressedColors() const { return FPressedColors.get(); }
+    TShineBtnColors* PressedColors() const { return &FPressedColors; }
     void SetPressedColors(TShineBtnColors* value);
     TColor ShineColor() const { return FShineColor; }
     void SetShineColor(TColor value);
     // The button's own caption font (the control base's font is neither drawn nor published).
-    TFont* Font() const { return FFont.get(); }
+    TFont* Font() const { return &FFont; }
     void SetFont(TFont* value);
     TColor FontHighlight() const { return FFontHighlight; }
     void SetFontHighlight(TColor value);
     TColor FontShadow() const { return FFontShadow; }
     void SetFontShadow(TColor value);
-    TFont* ActiveFont() const { return FActiveFont.get(); }
+    TFont* ActiveFont() const { return &FActiveFont; }
     void SetActiveFont(TFont* value);
     bool AllowAllUp() const override { return FAllowAllUp; }
     void SetAllowAllUp(bool value);
@@ -123,7 +123,7 @@ public:
     void SetMargin(int value);
     int Spacing() const { return FSpacing; }
     void SetSpacing(int value);
-    TBitmap* Glyph() const { return FGlyph.get(); }
+    TBitmap* Glyph() const { return &FGlyph; }
     void SetGlyph(TBitmap* value);
 
     TMouseMoveEvent OnMouseEnter;
@@ -181,18 +181,23 @@ protected:
     TDisabledImageType FDisabledImage = diDefault;
     TColor FDisabledShadow = clBtnShadow;
     TColor FDisabledHighlight = clBtnHighlight;
-    std::unique_ptr<TShineBtnColors> FColors;
-    std::unique_ptr<TShineBtnColors> FPressedColors;
     TColor FShineColor = clYellow;
-    std::unique_ptr<TFont> FFont;
     TColor FFontHighlight = clNone;
     TColor FFontShadow = clNone;
-    std::unique_ptr<TFont> FActiveFont;
-    std::unique_ptr<TBitmap> FGlyph;
     bool FMouseInside = false;
     bool FTracking = false;
     TShineState FState = ssUp;
     TTimer* FActiveButtonTimer = nullptr; // owned as a component, freed first
+    // The button's parts, held in place: created with it, never replaced, so the pointers
+    // the properties hand out stay valid for its life. Members go in the reverse of their
+    // order here, after the destructor has freed the timer: the glyph, Colors,
+    // PressedColors, Font, ActiveFont, then the inherited parts. Mutable: the getters are
+    // const and hand them out for change, as the properties always have.
+    mutable TFont FActiveFont;
+    mutable TFont FFont;
+    mutable TShineBtnColors FPressedColors;
+    mutable TShineBtnColors FColors;
+    mutable TBitmap FGlyph;
 
 private:
     template <class V>
@@ -200,7 +205,7 @@ private:
     void CopyIntoColorSet(TShineBtnColors& own, TShineBtnColors* value);
     void CopyIntoFont(TFont& own, TFont* value);
     bool IsPressedLook() const { return FState == ssPressed || FState == ssDown; }
-    const TShineBtnColors& StateColors() const { return IsPressedLook() ? *FPressedColors : *FColors; }
+    const TShineBtnColors& StateColors() const { return IsPressedLook() ? FPressedColors : FColors; }
     bool FrameSwitch() const;
     void DrawEmbossMask(TCanvas* canvas, TBitmap* mask, TPoint p);
     void DrawCaption(TCanvas* canvas, TRect r);

@@ -150,7 +150,7 @@ void TShineSpeedButton::DrawEmbossMask(TCanvas* canvas, TBitmap* mask, TPoint p)
 void TShineSpeedButton::ImageDraw(TCanvas* canvas)
 {
     const bool active = FState == ssPressed || FState == ssActive;
-    canvas->SetFont(active ? FActiveFont.get() : FFont.get());
+    canvas->SetFont(active ? &FActiveFont : &FFont);
     const std::unique_ptr<TBitmap> image(CreateStateGlyph());
     TPoint p;
     TRect r;
@@ -202,8 +202,8 @@ void TShineSpeedButton::DrawCaption(TCanvas* canvas, TRect r)
 // Layout: the framework's button layout, the same for every speed button.
 void TShineSpeedButton::CalcDrawPosition(TCanvas* canvas, TPoint& glyphPos, TRect& textRect)
 {
-    CalcButtonLayout(canvas, FGlyph.get(), Caption(), FLayout, FMargin, FSpacing, ClientWidth(), ClientHeight(),
-                     glyphPos, textRect);
+    CalcButtonLayout(canvas, &FGlyph, Caption(), FLayout, FMargin, FSpacing, ClientWidth(), ClientHeight(), glyphPos,
+                     textRect);
 }
 
 bool TShineSpeedButton::FrameSwitch() const
@@ -264,7 +264,7 @@ void TShineSpeedButton::FrameDraw(TCanvas* canvas)
         InsetTopLeft(canvas, w, h);
         pen->SetColor(bottomRight);
         InsetBottomRight(canvas, w, h);
-        pen->SetColor(FColors->DarkShadow());
+        pen->SetColor(FColors.DarkShadow());
         canvas->Brush()->SetStyle(bsClear); // the ring is an outline only
         canvas->Rectangle(0, 0, w, h);
         break;
@@ -275,18 +275,18 @@ void TShineSpeedButton::FrameDraw(TCanvas* canvas)
 
 TBitmap* TShineSpeedButton::CreateStateGlyph()
 {
-    if (FGlyph->Empty())
+    if (FGlyph.Empty())
         return nullptr;
     auto result = std::make_unique<TBitmap>();
-    result->CopyValuesFrom(FGlyph.get());
+    result->CopyValuesFrom(&FGlyph);
     result->SetPixelFormat(pf32bit); // the glyph is held so already; the rows below rely on it
-    const std::uint32_t key = GlyphRow(*FGlyph, FGlyph->Height() - 1)[0] & kPixelRgbMask;
+    const std::uint32_t key = GlyphRow(FGlyph, FGlyph.Height() - 1)[0] & kPixelRgbMask;
     bool mask = false;
     switch (FState) {
     case ssPressed:
-    case ssActive: ApplyActiveImage(FActiveImage, *FGlyph, *result, key, ColorToPixel(FShineColor)); break;
+    case ssActive: ApplyActiveImage(FActiveImage, FGlyph, *result, key, ColorToPixel(FShineColor)); break;
     case ssDisabled:
-        mask = ApplyDisabledImage(FDisabledImage, *FGlyph, *result, key, ColorToPixel(FColors->Color()));
+        mask = ApplyDisabledImage(FDisabledImage, FGlyph, *result, key, ColorToPixel(FColors.Color()));
         break;
     case ssDown:
     case ssUp: break;
