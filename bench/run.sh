@@ -9,7 +9,7 @@
 #
 #   bench/run.sh [build-dir]      default build-perf: a Release build with the benchmarks
 #   RUNS=20 REPETITIONS=20 SWEEPS=20 bench/run.sh   more start-up runs / paint repetitions / sweeps
-#   REPEATS=5 bench/run.sh        more runs of each size in the scaling table
+#   REPEATS=8 bench/run.sh        more rounds of the scaling table (5 by default)
 #   SCALE_ONLY=1 bench/run.sh     the scaling table alone
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

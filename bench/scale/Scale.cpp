@@ -14,9 +14,11 @@
 // Steps over the whole form print time per component, the others time per operation; the
 // last column is the time at 100,000 over the time at 10,000, the figure that says whether
 // a step grows with the form (about 10) or faster (100 for a quadratic step). Each figure is
-// the median of REPEATS runs (default 3; ten times as many at the smaller sizes), in
-// processor time. Then the heap each kind of component takes, and what a fade button's
-// bytes are made of. Exits with 1 when a ratio is above 12.
+// the least processor time of its runs, over REPEATS rounds (default 5) of one run at
+// 100,000 and ten at the smaller sizes: on a shared host a neighbour only ever adds to a
+// run's time, so the least is the run it disturbed least. The ratio of the medians follows
+// for comparison. Then the heap each kind of component takes, and what a fade button's
+// bytes are made of. Exits with 1 when a ratio (of the least times) is above 12.
 //
 //   bench_scale [--quick]      --quick: 1,000 and 10,000 only (no ratio check)
 //   bench_scale --one KIND N   one form of N components of KIND (fade, grad, shine, mixed),
@@ -367,47 +369,61 @@ void ReportMemory()
     delete form;
 }
 
-// Runs at each size: REPEATS at 100,000, ten times as many at 1,000 and 10,000. A smaller
-// form's step lasts milliseconds, so a neighbour's burst on a shared host moves one run by
-// half; more of them keep the median, and so the ratio's denominator, steady.
-int RunsAt(int n, int repeats)
+// Runs at each size in one round: one at 100,000, ten at 1,000 and 10,000 (a smaller
+// form's step lasts milliseconds, and a single run of it says little).
+int RunsAt(int n)
 {
-    return repeats * std::clamp(100000 / n, 1, 10);
+    return std::clamp(100000 / n, 1, 10);
+}
+
+double Least(const std::vector<double>& v)
+{
+    return *std::min_element(v.begin(), v.end());
 }
 
 int Main(bool quick)
 {
-    const int repeats = std::max(1, std::getenv("REPEATS") ? std::atoi(std::getenv("REPEATS")) : 3);
+    const int rounds = std::max(1, std::getenv("REPEATS") ? std::atoi(std::getenv("REPEATS")) : 5);
     const std::vector<int> sizes = quick ? std::vector<int>{1000, 10000} : std::vector<int>{1000, 10000, 100000};
+    // Each round runs every kind at every size, and the rounds repeat: a neighbour's burst on
+    // a shared host then falls on both sizes of a ratio alike, where runs grouped by size
+    // would hand it to whichever size was running while it lasted.
+    std::map<TKind, std::map<int, std::map<std::string, std::vector<double>>>> runs;
+    for (int round = 0; round < rounds; ++round) {
+        std::fprintf(stderr, "bench_scale: round %d of %d\n", round + 1, rounds);
+        for (const TKind kind : kKinds)
+            for (const int n : sizes)
+                for (int r = 0; r < RunsAt(n); ++r)
+                    for (const auto& [step, seconds] : RunOnce(kind, n))
+                        runs[kind][n][step].push_back(seconds);
+    }
     bool missed = false;
-    std::printf("%-20s %-13s %12s %12s %12s %9s\n", "form", "step", "1k", "10k", "100k", "100k/10k");
+    std::printf("%-20s %-13s %12s %12s %12s %9s %9s\n", "form", "step", "1k", "10k", "100k", "100k/10k", "medians");
     for (const TKind kind : kKinds) {
-        std::map<int, std::map<std::string, std::vector<double>>> runs;
-        for (const int n : sizes)
-            for (int r = 0; r < RunsAt(n, repeats); ++r)
-                for (const auto& [step, seconds] : RunOnce(kind, n))
-                    runs[n][step].push_back(seconds);
         for (const std::string& step : kSteps) {
             std::printf("%-20s %-13s", KindName(kind), step.c_str());
-            std::map<int, double> at;
+            std::map<int, double> least, median;
             for (const int n : sizes) {
-                at[n] = Median(runs[n][step]);
+                const std::vector<double>& times = runs[kind][n][step];
+                least[n] = Least(times);
+                median[n] = Median(times);
                 // Microseconds per component, or per operation.
-                const double us = PerOperation(step) ? at[n] * 1e6 : at[n] * 1e6 / n;
+                const double us = PerOperation(step) ? least[n] * 1e6 : least[n] * 1e6 / n;
                 std::printf(" %9.3f %s", us, PerOperation(step) ? "op" : "  ");
             }
-            if (!quick) {
-                const double ratio = at[100000] / at[10000];
+            if (!quick && least[10000] <= 0) { // nothing to time: the kind takes no focus
+                std::printf(" %8s  %8s", "-", "-");
+            } else if (!quick) {
+                const double ratio = least[100000] / least[10000];
                 missed = missed || ratio > 12.0;
-                std::printf(" %8.1f%s", ratio, ratio > 12.0 ? " !" : "");
+                std::printf(" %8.1f%s %8.1f", ratio, ratio > 12.0 ? "!" : " ", median[100000] / median[10000]);
             }
             std::printf("\n");
         }
-        std::fflush(stdout);
     }
-    std::printf("(microseconds per component, or per operation where marked op; medians of %d runs, %d at 1k "
-                "and 10k)\n",
-                RunsAt(100000, repeats), RunsAt(10000, repeats));
+    std::printf("(microseconds per component, or per operation where marked op: the least of %d runs at 100k, of "
+                "%d at 1k and 10k, in %d rounds; the last column is the ratio of the medians)\n",
+                rounds * RunsAt(100000), rounds * RunsAt(10000), rounds);
     ReportMemory();
     if (missed)
         std::printf("\nA step grows faster than the form (100k/10k above 12).\n");
