@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <strings.h>
 #include <unordered_set>
 #include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "framework/core/Exception.h"
 #include "framework/core/PointerTable.h"
@@ -203,12 +208,46 @@ void TComponent::FreeNotification(TComponent* component)
     }
 }
 
+namespace {
+
+// An owner of this many components frees them with the allocator's fast bins off. A form
+// of 100,000 controls hands back over a million small blocks as it is freed. glibc parks
+// each small block in a fast bin and merges them all in one pass at the next large free; on
+// a large form the first of them left the cache long before that pass, which reads every
+// block from memory again. With the fast bins off, each block merges with its free
+// neighbours (mostly the same component's other blocks) as it goes, while they are still in
+// the cache. Setting the bound empties the bins first; it goes back to glibc's own default
+// (64 * sizeof(size_t) / 4) after.
+class TFreeingMany {
+public:
+    static constexpr std::size_t kComponents = 4096;
+#if defined(__GLIBC__)
+    TFreeingMany()
+    {
+        mallopt(M_MXFAST, 0);
+    }
+    ~TFreeingMany()
+    {
+        mallopt(M_MXFAST, 64 * sizeof(std::size_t) / 4);
+    }
+#else
+    TFreeingMany() = default;
+#endif
+    TFreeingMany(const TFreeingMany&) = delete;
+    TFreeingMany& operator=(const TFreeingMany&) = delete;
+};
+
+} // namespace
+
 // While an owner frees everything it owns, its components are not told of each other's
 // going (they all go; one that holds a reference asked for FreeNotification), and the owner
 // counts as being destroyed, so that nothing rearranges what is about to go. That keeps
 // freeing n components O(n).
 void TComponent::DestroyComponents()
 {
+    std::optional<TFreeingMany> freeingMany;
+    if (FComponents.size() >= TFreeingMany::kComponents)
+        freeingMany.emplace();
     const TComponentState before = FComponentState;
     FComponentState |= csDestroying;
     // The index goes at once rather than entry by entry (on a large form each entry is a
