@@ -451,7 +451,22 @@ void TCanvas::CopyBitmap(const TRect& dest, TBitmap* graphic)
     if (sw == dw && sh == dh && source.Wide()) {
         // An unscaled copy of 32-bit words (every Draw of a paint's own bitmap): each
         // target pixel reads its own source pixel, with no scaling or format dispatch.
+        //
+        // Each target row is a different part of the surface, far from the last one: on a
+        // large form it is rarely in the cache, and its row's write waits for it. The rows
+        // a few ahead are asked for first, so that they come in together.
+        constexpr int kRowsAhead = 8;
+        const auto prefetchRow = [&](int y) {
+            if (y < clipped.Bottom) {
+                const std::uint32_t* row = RowOf(t, y);
+                __builtin_prefetch(row + clipped.Left, 1);
+                __builtin_prefetch(row + clipped.Right - 1, 1);
+            }
+        };
+        for (int y = clipped.Top; y < clipped.Top + kRowsAhead; ++y)
+            prefetchRow(y);
         for (int y = clipped.Top; y < clipped.Bottom; ++y) {
+            prefetchRow(y + kRowsAhead);
             std::uint32_t* row = RowOf(t, y);
             const std::uint32_t* from = source.Row(y - area.Top) + (clipped.Left - area.Left);
             std::uint32_t* to = row + clipped.Left;
