@@ -1,5 +1,5 @@
 // Drawing (face, border, centred caption), the setters' repaint patterns, construction and
-// the control without a parent.
+// what it costs the heap, and the control without a parent.
 #include "SwatchFixture.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/graphics/Font.h"
+#include "tests/support/HeapBlocks.h"
 
 namespace hx::test {
 namespace {
@@ -46,6 +47,14 @@ TEST_F(PaintTest, ConstructionGivesTheDocumentedInitialState)
     EXPECT_EQ(b.Width(), 150);
     EXPECT_EQ(b.Height(), 30);
     EXPECT_FALSE(b.onMouseLeave.Assigned());
+}
+
+// The object (its constraints, font and canvas inside it), the canvas's font, pen and brush,
+// its timer and the list it owns the timer in, and the scratch bitmap of the paint its colour
+// setter asks for. Its events hold their bound member inside them.
+TEST(FadeButtonCost, EachButtonTakesSevenBlocksWithItsEventsBoundInPlace)
+{
+    ExpectHeapBlocksEach<TGlowFadeButton>(7);
 }
 
 TEST_F(PaintTest, FaceFillsTheInsideAndTheBorderIsOnePixelOnEveryEdge)

@@ -1,5 +1,6 @@
-// The shine button's data: construction, colour sets and their notifications, setters and
-// the repaints they ask for, the owned fonts and the glyph held at 32 bits.
+// The shine button's data: construction and what it costs the heap, colour sets and their
+// notifications, setters and the repaints they ask for, the owned fonts and the glyph held at
+// 32 bits.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "framework/runtime/Form.h"
 #include "framework/services/RecordingPlatform.h"
 #include "framework/services/Timer.h"
+#include "tests/support/HeapBlocks.h"
 #include "widgets/shinespdbtn/Shinespdbtn.h"
 
 namespace hx {
@@ -147,8 +149,16 @@ TEST(ShineButton, DestructionFreesTheTimer)
     auto* button = new TShineSpeedButton(nullptr);
     TTimer* timer = button->ActiveButtonTimer();
     timer->FreeNotification(&watcher);
-    delete button; // the sets, fonts and glyph would show as leaks under the sanitizer
+    delete button;
     EXPECT_EQ(watcher.Removed, (std::vector<TComponent*>{timer}));
+}
+
+// The object (the control's constraints, font and canvas, the two colour sets, the two fonts
+// and the glyph inside it), the canvas's font, pen and brush, the glyph's image, its timer and
+// the list it owns the timer in. Its six bound events hold their bound member inside them.
+TEST(ShineButtonCost, EachButtonTakesSevenBlocksWithItsPartsHeldInPlace)
+{
+    test::ExpectHeapBlocksEach<TShineSpeedButton>(7);
 }
 
 // --- Colour sets ---------------------------------------------------------------------------
