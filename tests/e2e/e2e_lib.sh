@@ -5,6 +5,10 @@ set -euo pipefail
 
 E2E_TMP=$(mktemp -d /tmp/hexatint-e2e.XXXXXX)
 E2E_PIDS=()
+# Runtime folders of desktop sessions a test started: every process running with one of them
+# as its XDG_RUNTIME_DIR ends with the test. A session's bus starts services that outlive it,
+# and a compositor starts its programs in sessions of their own, out of reach of a kill.
+E2E_RUNTIMES=()
 # A config folder of the test's own: a settings file in the real user's would win over the
 # one beside a fresh copy of the executable.
 export XDG_CONFIG_HOME=$E2E_TMP/config
@@ -18,14 +22,44 @@ if [ -z "${A11Y_IN_SESSION:-}" ]; then
 fi
 
 e2e_cleanup() {
-  local pid
+  local pid runtime
   for pid in "${E2E_PIDS[@]:-}"; do
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   done
+  for runtime in "${E2E_RUNTIMES[@]:-}"; do
+    [ -n "$runtime" ] && end_runtime "$runtime"
+  done
   wait 2>/dev/null || true
-  rm -rf "$E2E_TMP"
+  # A service that a test's own bus started may still be writing in the runtime folder as the
+  # bus goes (the document portal makes its folder there): the removal is tried again for a
+  # while, and a folder that stays is reported, not taken for the test's failure.
+  local try
+  for try in 1 2 3 4 5 6 7 8 9 10; do
+    rm -rf "$E2E_TMP" 2>/dev/null && return 0
+    sleep 0.5
+  done
+  echo "warning: $E2E_TMP could not be removed" >&2
 }
 trap e2e_cleanup EXIT
+
+# The processes (but this shell) running with $1 as their XDG_RUNTIME_DIR.
+runtime_pids() {
+  grep -lsxzF "XDG_RUNTIME_DIR=$1" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | grep -vx "$$" || true
+}
+
+# Ends every process of the session whose runtime folder is $1: asked first, then made to.
+end_runtime() {
+  local pids i
+  pids=$(runtime_pids "$1")
+  [ -n "$pids" ] || return 0
+  kill -TERM $pids 2>/dev/null || true
+  for i in $(seq 1 50); do
+    pids=$(runtime_pids "$1")
+    [ -n "$pids" ] || return 0
+    sleep 0.1
+  done
+  kill -KILL $pids 2>/dev/null || true
+}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "-- $*"; }

@@ -14,8 +14,23 @@ STANDIN=$(dirname "$0")/portal_standin.py
 command -v dbus-daemon >/dev/null || { echo "SKIP: dbus-daemon missing"; exit 77; }
 
 start_x
-# A session bus of the test's own.
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$E2E_TMP/bus.address" 4>"$E2E_TMP/bus.pid"
+# A session bus of the test's own, and one that starts no service: the machine's portals (the
+# real one, the document portal) stay out, so that "no portal on the bus" means none.
+cat >"$E2E_TMP/bus.conf" <<'CONF'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+dbus-daemon --config-file="$E2E_TMP/bus.conf" --fork --print-address=3 --print-pid=4 \
+  3>"$E2E_TMP/bus.address" 4>"$E2E_TMP/bus.pid"
 E2E_PIDS+=($(cat "$E2E_TMP/bus.pid"))
 export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_TMP/bus.address")
 export XDG_SESSION_TYPE=wayland

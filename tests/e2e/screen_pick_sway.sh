@@ -35,6 +35,7 @@ home=$E2E_TMP/home
 logs=$E2E_TMP/logs
 bin=$E2E_TMP/bin
 mkdir -m 700 "$runtime" "$home"
+E2E_RUNTIMES+=("$runtime") # the session, and all it starts, ends with the test
 mkdir -m 755 "$logs" "$bin"
 [ "$uid" = "$(id -u)" ] || chown "$uid" "$runtime" "$home" "$logs"
 dir=$(install_app sway)

@@ -26,6 +26,7 @@ runtime=$E2E_TMP/runtime
 home=$E2E_TMP/home
 logs=$E2E_TMP/logs
 mkdir -m 700 "$runtime" "$home"
+E2E_RUNTIMES+=("$runtime") # the session, and all it starts, ends with the test
 mkdir -m 755 "$logs"
 [ "$uid" = "$(id -u)" ] || chown "$uid" "$runtime" "$home" "$logs"
 dir=$(install_app wayland)
